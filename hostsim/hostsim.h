@@ -1,0 +1,135 @@
+// hostsim: a stand-in for the script interpreter that hosts tesmor.dll.
+//
+// It speaks the host contract byte for byte: it makes screens (memory DCs over
+// bottom-up 24-bit DIB sections, optionally shown in a real window), hands
+// stream-form exports an arg_stream whose cdecl fetch operations pop a queue
+// of script arguments, keeps the pending-error int and the current screen id,
+// and makes var_desc records and script arrays. It loads the DLL with
+// LoadLibrary and calls exports only by their decorated names.
+//
+// Pixel buffers and script arrays are fenced by guard bytes, so a write past
+// their ends shows up in guards_intact().
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tesmor.h"
+
+namespace hostsim {
+
+// RGB in the COLORREF layout (red in the low byte), as tests compare pixels.
+constexpr uint32_t rgb(int r, int g, int b) { return (uint32_t)r | (uint32_t)g << 8 | (uint32_t)b << 16; }
+
+// A script array: `bytes` of 32-bit ints with guard bytes on both sides.
+struct script_array {
+    explicit script_array(size_t bytes, uint8_t fill = 0);
+    int32_t *data() { return (int32_t *)(store.data() + GUARD); }
+    int32_t &operator[](size_t i) { return data()[i]; }
+    size_t size() const { return bytes / 4; }
+    bool guards_intact() const;
+    var_desc *var() { return &desc; }  // the descriptor direct-form exports take
+
+    static constexpr size_t GUARD = 64;
+    static constexpr uint8_t GUARD_BYTE = 0xA5;
+    size_t bytes;
+    std::vector<uint8_t> store;
+    var_desc desc{};
+};
+
+// One argument of a stream-form call, as the script wrote it.
+struct arg {
+    enum kind { INT, STR, VAR } k;
+    int32_t i = 0;
+    const char *s = nullptr;
+    int32_t *v = nullptr;
+    arg(int32_t value) : k(INT), i(value) {}
+    arg(const char *text) : k(STR), s(text) {}
+    arg(script_array &a) : k(VAR), v(a.data()) {}
+    arg(int32_t *data, int) : k(VAR), v(data) {}  // a raw (possibly null) variable
+};
+
+struct screen {
+    screen_ctx ctx{};
+    int id = 0;
+    HBITMAP bitmap = nullptr;
+    HBITMAP old_bitmap = nullptr;
+    HFONT font = nullptr, old_font = nullptr;
+    HANDLE section = nullptr;
+    uint8_t *view = nullptr;  // the section: guard, pixels, guard
+    size_t pixel_bytes = 0;
+    HWND hwnd = nullptr;
+
+    int w() const { return ctx.size_x; }
+    int h() const { return ctx.size_y; }
+    // Pixel at script (x, y), as RGB.
+    uint32_t pixel(int x, int y) const;
+    void set_pixel(int x, int y, uint32_t color);
+    void clear(uint32_t color = 0);
+    // Every script pixel whose colour differs from `background`, as (x, y).
+    std::vector<std::pair<int, int>> painted(uint32_t background = 0) const;
+    // Pixel of the window at window point (x, y), as RGB.
+    uint32_t window_pixel(int x, int y) const;
+    void fill_window(uint32_t color);
+    bool guards_intact() const;
+    // The record's bytes other than the three the library owns are unchanged.
+    bool record_intact() const;
+    screen_ctx pristine{};
+
+    static constexpr size_t GUARD = 4096;
+    static constexpr uint8_t GUARD_BYTE = 0x5A;
+};
+
+class host {
+public:
+    // Loads the DLL (LoadLibrary); fails the process loudly if it can't.
+    explicit host(const char *dll = "tesmor.dll");
+    ~host();
+    host(const host &) = delete;
+    host &operator=(const host &) = delete;
+
+    // The export by its decorated name, or null when the DLL lacks it.
+    tesmor_export find(const char *name);
+    // A direct-form call.
+    int32_t call(const char *name, int32_t a = 0, int32_t b = 0, int32_t c = 0, int32_t d = 0);
+    int32_t call(const char *name, const void *a, int32_t b = 0, int32_t c = 0, int32_t d = 0);
+    // A stream-form call with the script's arguments in order. Afterwards
+    // fetched() tells how many were fetched and bad_fetch() whether the
+    // export asked for more than there were, or for the wrong kind.
+    int32_t stream(const char *name, std::vector<arg> args);
+    int fetched() const { return fetched_; }
+    bool bad_fetch() const { return bad_fetch_; }
+
+    // Screens, by host id. `windowed` shows the buffer in a real top-level
+    // window (immediate mode needs one).
+    screen &make_screen(int id, int w, int h, bool windowed = false);
+    screen *find_screen(int id);
+
+    int32_t error = 0;       // the pending-error int
+    int32_t cur_screen = 0;  // the current screen id
+
+    HMODULE module() const { return dll_; }
+
+private:
+    static int32_t *__cdecl fetch_var();
+    static int32_t __cdecl fetch_int(int32_t);
+    static const char *__cdecl fetch_str();
+    static screen_ctx *__cdecl fetch_screen(int32_t id);
+    const arg *next(arg::kind k);
+
+    HMODULE dll_ = nullptr;
+    std::map<std::string, tesmor_export> exports_;
+    std::map<int, std::unique_ptr<screen>> screens_;
+    std::vector<arg> queue_;
+    size_t pos_ = 0;
+    int fetched_ = 0;
+    bool bad_fetch_ = false;
+    arg_stream record_{};
+};
+
+// Counts GDI objects of the process (what a host would see leak).
+int gdi_objects();
+
+}  // namespace hostsim

@@ -1,0 +1,37 @@
+// The drawing kit's internal operations and the colour exports that painters
+// call on their screen. These are the only places that talk to GDI and USER.
+#pragma once
+#include "host/host.h"
+
+// ---- colours (color.cpp) ------------------------------------------------------
+// The current colour is state of the screen: every later fill and text on it
+// uses it. Painters call the exports themselves, with three zeros after the
+// screen for the fixed and themed ones.
+TESMOR_API z_color(screen_ctx *screen, int32_t r, int32_t g, int32_t b);
+TESMOR_API z_siroiro(screen_ctx *screen, int32_t, int32_t, int32_t);      // white
+TESMOR_API z_kuroiro(screen_ctx *screen, int32_t, int32_t, int32_t);      // black
+TESMOR_API z_haiiroii(screen_ctx *screen, int32_t, int32_t, int32_t);     // middle grey
+TESMOR_API z_aoiro(screen_ctx *screen, int32_t, int32_t, int32_t);        // dark blue
+TESMOR_API z_kiiroiro(screen_ctx *screen, int32_t, int32_t, int32_t);     // yellow
+TESMOR_API z_akairo(screen_ctx *screen, int32_t, int32_t, int32_t);       // red
+TESMOR_API z_midoriiro(screen_ctx *screen, int32_t, int32_t, int32_t);    // green
+TESMOR_API z_murasakiiro(screen_ctx *screen, int32_t, int32_t, int32_t);  // purple
+TESMOR_API z_haiiro(screen_ctx *screen, int32_t, int32_t, int32_t);       // light face of the theme
+TESMOR_API z_haiiroi(screen_ctx *screen, int32_t, int32_t, int32_t);      // dark face of the theme
+TESMOR_API z_mado_color(int32_t, int32_t t, int32_t, int32_t);
+
+// ---- the GDI boundary (gdi.cpp) -------------------------------------------------
+// Inclusive rectangle (x1, y1)-(x2, y2) in the screen's fill_brush. Reversed
+// corners go to GDI as they are.
+void fill_box(screen_ctx *screen, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// In immediate mode, show the w x h buffer block at (x, y) in the window.
+void flush_rect(screen_ctx *screen, int32_t x, int32_t y, int32_t w, int32_t h);
+// Text with its top-left corner at (x, y), in the current text colour.
+void draw_text(screen_ctx *screen, int32_t x, int32_t y, const char *text);
+// Copy the w x h block at (sx, sy) of src to (dx, dy) of dst.
+void blit_block(screen_ctx *dst, int32_t dx, int32_t dy, int32_t w, int32_t h,
+                screen_ctx *src, int32_t sx, int32_t sy);
+
+// ---- shapes made of fills (primitives.cpp) ---------------------------------------
+// Dots on every second pixel from (x1, y1) towards (x2, y2), at most 1024.
+void dotted_line(screen_ctx *screen, int32_t x1, int32_t y1, int32_t x2, int32_t y2);

@@ -1,0 +1,40 @@
+// The drawing kit's GDI boundary: fill, flush, text and blit, one small
+// function each. Nothing here examines a GDI result.
+#include <cstring>
+
+#include "draw/draw.h"
+
+void fill_box(screen_ctx *screen, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    RECT r = {x1, y1, wadd(x2, 1), wadd(y2, 1)};
+    FillRect(screen->buffer_dc, &r, screen->fill_brush);
+}
+
+// The window shows the buffer shifted by (view_x, view_y). The window's DC is
+// held only for this one copy.
+void flush_rect(screen_ctx *screen, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    if (!screen->show_now) return;
+    HDC dc = GetDC(screen->window);
+    HPALETTE old = nullptr;
+    if (screen->palette) {
+        old = SelectPalette(dc, screen->palette, FALSE);
+        RealizePalette(dc);
+    }
+    BitBlt(dc, wsub(x, screen->view_x), wsub(y, screen->view_y), w, h, screen->buffer_dc, x, y, SRCCOPY);
+    if (screen->palette) SelectPalette(dc, old, FALSE);
+    ReleaseDC(screen->window, dc);
+}
+
+void draw_text(screen_ctx *screen, int32_t x, int32_t y, const char *text)
+{
+    if (!text) return;
+    size_t n = strlen(text);
+    TextOutA(screen->buffer_dc, x, y, text, n > INT32_MAX ? INT32_MAX : (int)n);
+}
+
+void blit_block(screen_ctx *dst, int32_t dx, int32_t dy, int32_t w, int32_t h,
+                screen_ctx *src, int32_t sx, int32_t sy)
+{
+    BitBlt(dst->buffer_dc, dx, dy, w, h, src->buffer_dc, sx, sy, SRCCOPY);
+}

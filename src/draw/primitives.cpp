@@ -1,0 +1,133 @@
+// Boxes, lines, outlines, pixels, dotted lines and frames, text and screen
+// copies: the scripts' own primitives, and the shapes widgets are made of.
+#include "draw/draw.h"
+
+constexpr int32_t MAX_DOTS = 1024;
+
+// Each coordinate steps by 2 until it reaches its end and then stays there;
+// the line stops once both have arrived, so (x2, y2) itself is never painted.
+void dotted_line(screen_ctx *screen, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    for (int32_t i = 0; i < MAX_DOTS; i++) {
+        int32_t x = wadd(x1, 2 * i), y = wadd(y1, 2 * i);
+        if (x >= x2 && y >= y2) return;
+        if (x >= x2) x = x2;
+        if (y >= y2) y = y2;
+        fill_box(screen, x, y, x, y);
+    }
+}
+
+TESMOR_API z_boxf(arg_stream *s, int32_t, int32_t, int32_t)
+{
+    int32_t a[4];
+    stream_call c = stream_ints(s, a, 4);
+    if (!c.go) return c.result;
+    fill_box(c.screen, a[0], a[1], a[2], a[3]);
+    return 0;
+}
+
+TESMOR_API z_line(arg_stream *s, int32_t, int32_t, int32_t)
+{
+    return z_boxf(s, 0, 0, 0);
+}
+
+TESMOR_API z_lline(arg_stream *s, int32_t, int32_t, int32_t)
+{
+    int32_t a[4];
+    stream_call c = stream_ints(s, a, 4);
+    if (!c.go) return c.result;
+    int32_t x1 = a[0], y1 = a[1], x2 = a[2], y2 = a[3];
+    fill_box(c.screen, x1, y1, x2, y1);           // top
+    fill_box(c.screen, x1, y2, x2, y2);           // bottom
+    fill_box(c.screen, x1, wadd(y1, 1), x1, y2);  // left
+    fill_box(c.screen, x2, wadd(y1, 1), x2, y2);  // right
+    return 0;
+}
+
+// The single-line exports show what they painted at once in immediate mode.
+TESMOR_API z_xline(screen_ctx *screen, int32_t x1, int32_t y, int32_t x2)
+{
+    if (!screen) return 0;
+    fill_box(screen, x1, y, x2, y);
+    flush_rect(screen, x1, y, wadd(wsub(x2, x1), 1), 1);
+    return 0;
+}
+
+TESMOR_API z_yline(screen_ctx *screen, int32_t x, int32_t y1, int32_t y2)
+{
+    if (!screen) return 0;
+    fill_box(screen, x, y1, x, y2);
+    flush_rect(screen, x, y1, 1, wadd(wsub(y2, y1), 1));
+    return 0;
+}
+
+// The blue top and left edge of a 64 x 25 box. The final flush is 63 x 24,
+// one short each way: the edges were already shown by the line exports.
+// The screen stays blue afterwards.
+TESMOR_API drw_btn(screen_ctx *screen, int32_t x, int32_t y, int32_t)
+{
+    if (!screen) return 0;
+    z_color(screen, 0, 0, 255);
+    z_xline(screen, x, y, wadd(x, 63));
+    z_yline(screen, x, y, wadd(y, 24));
+    flush_rect(screen, x, y, 63, 24);
+    return 0;
+}
+
+TESMOR_API z_pset(screen_ctx *screen, int32_t x, int32_t y, int32_t)
+{
+    if (!screen) return 0;
+    fill_box(screen, x, y, x, y);
+    return 0;
+}
+
+TESMOR_API z_lo_line(arg_stream *s, int32_t, int32_t, int32_t)
+{
+    int32_t a[4];
+    stream_call c = stream_ints(s, a, 4);
+    if (!c.go) return c.result;
+    dotted_line(c.screen, a[0], a[1], a[2], a[3]);
+    return 0;
+}
+
+// Four dotted rings, each one pixel further in: their dots interleave into a
+// checkered band four pixels wide. The sides run one row past the ring's
+// bottom so their last dot can land on it.
+TESMOR_API z_lo_boxf(arg_stream *s, int32_t, int32_t, int32_t)
+{
+    int32_t a[4];
+    stream_call c = stream_ints(s, a, 4);
+    if (!c.go) return c.result;
+    for (int32_t i = 0; i < 4; i++) {
+        int32_t l = wadd(a[0], i), t = wadd(a[1], i), r = wsub(a[2], i), b = wsub(a[3], i);
+        dotted_line(c.screen, l, t, r, t);            // top
+        dotted_line(c.screen, l, b, r, b);            // bottom
+        dotted_line(c.screen, l, t, l, wadd(b, 1));   // left
+        dotted_line(c.screen, r, t, r, wadd(b, 1));   // right
+    }
+    return 0;
+}
+
+TESMOR_API z_mes(arg_stream *s, int32_t, int32_t, int32_t)
+{
+    if (!s) return 0;
+    const char *text = s->get_str();
+    int32_t x = s->get_int(0), y = s->get_int(0);
+    stream_call c = stream_begin(s);
+    if (!c.go) return c.result;
+    draw_text(c.screen, x, y, text);
+    return 0;
+}
+
+// From the screen `offset` ids past the current one into the current screen.
+// A source id that names no screen copies nothing.
+TESMOR_API z_gcopy(arg_stream *s, int32_t, int32_t, int32_t)
+{
+    int32_t a[7];
+    stream_call c = stream_ints(s, a, 7);
+    if (!c.go) return c.result;
+    screen_ctx *src = stream_screen(s, a[0]);
+    if (!src) return 0;
+    blit_block(c.screen, a[5], a[6], a[3], a[4], src, a[1], a[2]);
+    return 0;
+}

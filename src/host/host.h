@@ -1,0 +1,81 @@
+// The host contract: the host's records, checked byte for byte, and the two
+// call forms every export follows.
+//
+//   direct form: the four stdcall arguments are the values themselves.
+//   stream form: argument 1 is an arg_stream. An export (1) fetches all of its
+//                arguments in script order, (2) returns a pending host error
+//                unchanged, having changed nothing, (3) takes the current
+//                screen, (4) works. stream_ints() and stream_begin() are
+//                steps 1 to 3; an export body reads "fetch, check, work".
+//
+// Results: 0 = done, a pending error unchanged, -n = done with status n.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "tesmor.h"
+#include "host/wrap.h"
+
+#define TESMOR_API extern "C" int32_t __stdcall
+
+static_assert(sizeof(void *) == 4, "the host contract is 32-bit");
+
+static_assert(offsetof(screen_ctx, size_x) == 0x04);
+static_assert(offsetof(screen_ctx, size_y) == 0x08);
+static_assert(offsetof(screen_ctx, buffer_dc) == 0x10);
+static_assert(offsetof(screen_ctx, pixels) == 0x14);
+static_assert(offsetof(screen_ctx, palette) == 0x28);
+static_assert(offsetof(screen_ctx, window) == 0x34);
+static_assert(offsetof(screen_ctx, show_now) == 0x4E);
+static_assert(offsetof(screen_ctx, view_x) == 0x5C);
+static_assert(offsetof(screen_ctx, view_y) == 0x60);
+static_assert(offsetof(screen_ctx, fill_brush) == 0x90);
+static_assert(offsetof(screen_ctx, line_pen) == 0x94);
+static_assert(offsetof(screen_ctx, cur_color) == 0xA0);
+static_assert(sizeof(screen_ctx) == 0xA4);
+
+static_assert(offsetof(arg_stream, error_word) == 0x04);
+static_assert(offsetof(arg_stream, cur_screen_id) == 0x14);
+static_assert(offsetof(arg_stream, get_var) == 0x28);
+static_assert(offsetof(arg_stream, get_int) == 0x30);
+static_assert(offsetof(arg_stream, get_str) == 0x34);
+static_assert(offsetof(arg_stream, get_screen) == 0x48);
+
+static_assert(offsetof(var_desc, value_ptr) == 0x1C);
+
+// The pending host error, 0 when there is none.
+inline int32_t pending_error(const arg_stream *s)
+{
+    return s->error_word ? *s->error_word : 0;
+}
+
+// The screen whose id is the current screen id plus offset, or null.
+inline screen_ctx *stream_screen(arg_stream *s, int32_t offset = 0)
+{
+    return s->cur_screen_id ? s->get_screen(wadd(*s->cur_screen_id, offset)) : nullptr;
+}
+
+// Steps 2 and 3 of the stream form, after the export fetched its arguments.
+// go is false when the export must return result at once: a pending error,
+// or no stream or no current screen to work on (nothing is painted then).
+struct stream_call {
+    screen_ctx *screen;
+    int32_t result;
+    bool go;
+};
+
+inline stream_call stream_begin(arg_stream *s)
+{
+    if (!s) return {nullptr, 0, false};
+    if (int32_t err = pending_error(s)) return {nullptr, err, false};
+    screen_ctx *screen = stream_screen(s);
+    return {screen, 0, screen != nullptr};
+}
+
+// Steps 1 to 3 for an export whose arguments are all ints.
+inline stream_call stream_ints(arg_stream *s, int32_t *out, int n)
+{
+    if (s)
+        for (int i = 0; i < n; i++) out[i] = s->get_int(0);
+    return stream_begin(s);
+}
