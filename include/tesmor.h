@@ -103,7 +103,12 @@ typedef int32_t (__stdcall *tesmor_export)(int32_t, int32_t, int32_t, int32_t);
     /* boxes, lines, text and screen copy */ \
     X(z_boxf, STREAM) X(z_line, STREAM) X(z_lline, STREAM) X(z_xline, DIRECT) \
     X(z_yline, DIRECT) X(drw_btn, DIRECT) X(z_pset, DIRECT) X(z_lo_line, STREAM) \
-    X(z_lo_boxf, STREAM) X(z_mes, STREAM) X(z_gcopy, STREAM)
+    X(z_lo_boxf, STREAM) X(z_mes, STREAM) X(z_gcopy, STREAM) \
+    /* direct drawing into the 24-bit pixel buffer */ \
+    X(z_linea, STREAM) X(drawgcopy, STREAM) X(drawgcopyb, STREAM) \
+    /* utilities */ \
+    X(func1, DIRECT) X(func4x, DIRECT) X(func4y, DIRECT) X(functest, DIRECT) \
+    X(func2, DIRECT) X(func3, DIRECT) X(stt0, DIRECT) X(z_sttk, DIRECT)
 
 #ifdef __cplusplus
 }

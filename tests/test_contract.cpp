@@ -33,6 +33,9 @@ static std::vector<stream_case> stream_cases(script_array *six)
         {"z_lo_boxf", {0, 0, 63, 47}},
         {"z_mes", {"text", 1, 1}},
         {"z_gcopy", {1, 0, 0, 64, 48, 0, 0}},
+        {"z_linea", {0, 0, 63, 47, 0xFFFFFF}},
+        {"drawgcopy", {1, 0, 0, 64, 48, 0, 0}},
+        {"drawgcopyb", {1, 0, 0, 64, 48, 0, 0}},
     };
 }
 
@@ -78,8 +81,13 @@ TEST_F(lib, MissingRecordsAreNeverTouched)
     // Direct-form exports handed no screen, no variable or no data.
     for (const char *name : {"z_color", "z_siroiro", "z_kuroiro", "z_haiiroii", "z_aoiro", "z_kiiroiro",
                              "z_akairo", "z_midoriiro", "z_murasakiiro", "z_haiiro", "z_haiiroi", "z_xline",
-                             "z_yline", "drw_btn", "z_pset", "z_get_bt_hx", "z_get_bt_hy", "z_bl_mia", "z_bl_mib"})
+                             "z_yline", "drw_btn", "z_pset", "z_get_bt_hx", "z_get_bt_hy", "z_bl_mia", "z_bl_mib",
+                             "func1", "func4x", "func4y"})
         EXPECT_EQ(h.call(name, nullptr, 1, 2, 3), 0) << name;
+    char title[260] = "x";
+    EXPECT_EQ(h.call("func3", nullptr, 0, 0, (int32_t)(intptr_t)title), 0);
+    EXPECT_STREQ(title, "");
+    EXPECT_EQ(h.call("func3", &scr.ctx, 0, 0, 0), 0);  // no window, no buffer
     var_desc empty{};
     EXPECT_EQ(h.call("z_get_bt_hx", &empty), 0);
 
