@@ -104,6 +104,10 @@ typedef int32_t (__stdcall *tesmor_export)(int32_t, int32_t, int32_t, int32_t);
     X(z_boxf, STREAM) X(z_line, STREAM) X(z_lline, STREAM) X(z_xline, DIRECT) \
     X(z_yline, DIRECT) X(drw_btn, DIRECT) X(z_pset, DIRECT) X(z_lo_line, STREAM) \
     X(z_lo_boxf, STREAM) X(z_mes, STREAM) X(z_gcopy, STREAM) \
+    /* bevelled panels and button faces */ \
+    X(z_demdy02, DIRECT) X(z_demdy02ex, STREAM) X(z_demdy02exa, STREAM) X(z_demdy03, STREAM) \
+    X(z_demdy04, STREAM) X(z_demdy05, DIRECT) X(z_demdy06, DIRECT) X(z_demdy07, DIRECT) \
+    X(z_demdy08, STREAM) X(z_demdy09, STREAM) \
     /* direct drawing into the 24-bit pixel buffer */ \
     X(z_linea, STREAM) X(drawgcopy, STREAM) X(drawgcopyb, STREAM) \
     /* utilities */ \

@@ -1,0 +1,278 @@
+// The bevel painters: every bevelled panel, bar, fold button and button face
+// of the library. Each is a table of fill rows in painting order, later rows
+// over earlier ones, run by paint_rows(). A coordinate is a constant plus a
+// sum of the painter's parameters, so a row reads as its formula does:
+// {x | w, 8} is x + w + 8.
+//
+// Colours are set by calling the colour exports on the screen before the
+// first row of each run of one colour, so the last row's colour stays
+// current: callers write black labels right after a face.
+#include "draw/draw.h"
+
+enum colour_key : uint8_t { L, D, W, K };  // light face, dark face, white, black
+
+struct coord {
+    uint8_t terms;  // bit i: add parameter i
+    int16_t k;
+};
+
+struct bevel_row {
+    colour_key key;
+    coord x1, y1, x2, y2;
+};
+
+constexpr uint8_t P0 = 1, P1 = 2, P2 = 4, P3 = 8;
+
+static int32_t eval(coord c, const int32_t *p)
+{
+    int32_t v = c.k;
+    for (int i = 0; i < 4; i++)
+        if (c.terms & (1 << i)) v = wadd(v, p[i]);
+    return v;
+}
+
+static void set_colour(screen_ctx *s, colour_key key)
+{
+    switch (key) {
+    case L: z_haiiro(s, 0, 0, 0); break;
+    case D: z_haiiroi(s, 0, 0, 0); break;
+    case W: z_siroiro(s, 0, 0, 0); break;
+    case K: z_kuroiro(s, 0, 0, 0); break;
+    }
+}
+
+template <size_t N>
+static void paint_rows(screen_ctx *s, const bevel_row (&rows)[N], int32_t p0, int32_t p1, int32_t p2 = 0, int32_t p3 = 0)
+{
+    const int32_t p[4] = {p0, p1, p2, p3};
+    for (size_t i = 0; i < N; i++) {
+        const bevel_row &r = rows[i];
+        if (i == 0 || r.key != rows[i - 1].key) set_colour(s, r.key);
+        fill_box(s, eval(r.x1, p), eval(r.y1, p), eval(r.x2, p), eval(r.y2, p));
+    }
+}
+
+// ---- screen frame: z_demdy02 (W, H) and z_demdy02exa (W, H, box) ----------------------
+namespace frame_rows {
+constexpr uint8_t Wd = P0, Ht = P1;
+static const bevel_row full[] = {
+    {L, {0, 0}, {0, 0}, {0, 2}, {Ht, 0}},
+    {L, {Wd, -2}, {0, 0}, {Wd, 0}, {Ht, 0}},
+    {L, {0, 0}, {0, 0}, {Wd, 0}, {0, 23}},           // title band
+    {L, {0, 0}, {Ht, -2}, {Wd, 0}, {Ht, 0}},
+    {D, {0, 1}, {0, 19}, {Wd, -3}, {Ht, -3}},        // client area
+    {W, {Wd, -3}, {0, 20}, {Wd, -3}, {Ht, -3}},
+    {W, {0, 2}, {Ht, -3}, {Wd, -3}, {Ht, -3}},
+    {K, {0, 2}, {0, 20}, {0, 2}, {Ht, -4}},
+    {K, {0, 3}, {0, 20}, {Wd, -4}, {0, 20}},
+};
+// The dark box comes first (its corners are parameters 2 and 3, see below);
+// the top edge is 3 rows high and the title band is left alone.
+static const bevel_row edges[] = {
+    {L, {0, 0}, {0, 0}, {0, 2}, {Ht, 0}},
+    {L, {Wd, -2}, {0, 0}, {Wd, 0}, {Ht, 0}},
+    {L, {0, 0}, {0, 0}, {Wd, 0}, {0, 2}},
+    {L, {0, 0}, {Ht, -2}, {Wd, 0}, {Ht, 0}},
+    {W, {Wd, -3}, {0, 20}, {Wd, -3}, {Ht, -3}},
+    {W, {0, 2}, {Ht, -3}, {Wd, -3}, {Ht, -3}},
+    {K, {0, 2}, {0, 20}, {0, 2}, {Ht, -4}},
+    {K, {0, 3}, {0, 20}, {Wd, -4}, {0, 20}},
+};
+}  // namespace frame_rows
+
+// ---- a dark box: z_demdy02ex (x1, y1, x2, y2) -----------------------------------------
+static const bevel_row dark_box_rows[] = {
+    {D, {P0, 0}, {P1, 0}, {P2, 0}, {P3, 0}},
+};
+
+// ---- open list under a pressed title cell: z_demdy03 (X, y, B) --------------------------
+// X = x + 64 k (menu columns), B = y + 18 n + 40 (items 18 rows high).
+namespace list_rows {
+constexpr uint8_t X = P0, y = P1, B = P2;
+static const bevel_row rows[] = {
+    {D, {X, 0}, {y, 0}, {X, 63}, {y, 0}},             // the title cell, pressed
+    {D, {X, 0}, {y, 0}, {X, 0}, {y, 18}},
+    {W, {X, 0}, {y, 18}, {X, 63}, {y, 18}},
+    {W, {X, 63}, {y, -1}, {X, 63}, {y, 18}},
+    {L, {X, 0}, {y, 19}, {X, 128}, {B, 0}},           // the list, raised
+    {W, {X, 0}, {y, 18}, {X, 0}, {B, 0}},
+    {W, {X, 1}, {y, 18}, {X, 1}, {B, -1}},
+    {W, {X, 0}, {y, 19}, {X, 128}, {y, 19}},
+    {W, {X, 0}, {y, 20}, {X, 127}, {y, 20}},
+    {D, {X, 128}, {y, 20}, {X, 128}, {B, 0}},
+    {D, {X, 1}, {B, 0}, {X, 128}, {B, 0}},
+    {K, {X, 129}, {y, 19}, {X, 129}, {B, 0}},
+    {K, {X, 0}, {B, 1}, {X, 129}, {B, 1}},
+};
+}  // namespace list_rows
+
+// ---- raised panel: z_demdy04 (x, y, w, h); z_demdy05 is it with h = -1 -----------------
+namespace panel_rows {
+constexpr uint8_t x = P0, y = P1, w = P2, h = P3;
+static const bevel_row rows[] = {
+    {L, {x, 0}, {y, 0}, {x | w, 8}, {y | h, 21}},
+    {W, {x, 0}, {y, 0}, {x | w, 8}, {y, 0}},
+    {W, {x, 0}, {y, 1}, {x | w, 7}, {y, 1}},
+    {W, {x, 0}, {y, 0}, {x, 0}, {y | h, 22}},
+    {W, {x, 1}, {y, 0}, {x, 1}, {y | h, 21}},
+    {D, {x, 1}, {y | h, 22}, {x | w, 8}, {y | h, 22}},
+    {D, {x | w, 7}, {y, 1}, {x | w, 7}, {y | h, 22}},
+    {K, {x, 0}, {y | h, 23}, {x | w, 8}, {y | h, 23}},
+    {K, {x | w, 8}, {y, 0}, {x | w, 8}, {y | h, 23}},
+};
+}  // namespace panel_rows
+
+// ---- fold button on a title bar: z_demdy06 up, z_demdy07 down (R = x + w, y) -----------
+namespace fold_rows {
+constexpr uint8_t R = P0, y = P1;
+static const bevel_row up[] = {
+    {L, {R, -11}, {y, 6}, {R, 1}, {y, 14}},
+    {W, {R, -11}, {y, 6}, {R, 1}, {y, 6}},
+    {W, {R, -10}, {y, 7}, {R, 1}, {y, 7}},
+    {W, {R, -11}, {y, 6}, {R, -11}, {y, 14}},
+    {W, {R, -10}, {y, 6}, {R, -10}, {y, 14}},
+    {D, {R, -10}, {y, 13}, {R, 1}, {y, 13}},
+    {D, {R, 0}, {y, 7}, {R, 0}, {y, 14}},
+    {K, {R, -11}, {y, 14}, {R, 1}, {y, 14}},
+    {K, {R, 1}, {y, 6}, {R, 1}, {y, 14}},
+    {K, {R, -8}, {y, 10}, {R, -4}, {y, 10}},          // the dash
+    {K, {R, -8}, {y, 11}, {R, -4}, {y, 11}},
+};
+static const bevel_row down[] = {
+    {L, {R, -11}, {y, 6}, {R, 1}, {y, 14}},
+    {K, {R, -11}, {y, 6}, {R, 1}, {y, 6}},
+    {K, {R, -11}, {y, 7}, {R, -11}, {y, 14}},
+    {D, {R, -10}, {y, 7}, {R, 1}, {y, 7}},
+    {D, {R, -10}, {y, 7}, {R, -10}, {y, 14}},
+    {W, {R, -10}, {y, 13}, {R, 1}, {y, 13}},
+    {W, {R, 0}, {y, 7}, {R, 0}, {y, 14}},
+    {W, {R, -11}, {y, 14}, {R, 1}, {y, 14}},
+    {W, {R, 1}, {y, 6}, {R, 1}, {y, 14}},
+    {K, {R, -7}, {y, 10}, {R, -3}, {y, 10}},          // the dash, one pixel right
+    {K, {R, -7}, {y, 11}, {R, -3}, {y, 11}},
+};
+}  // namespace fold_rows
+
+// ---- button faces: raised and sunken (Cx, Cy, w, h) ----------------------------------------
+// Cx = fx + x + 4, Cy = fy + y + 19: (x, y) inside the client area of the
+// window whose frame is at (fx, fy). The face covers Cx..Cx + w, Cy..Cy + h.
+namespace face_rows {
+constexpr uint8_t Cx = P0, Cy = P1, w = P2, h = P3;
+static const bevel_row raised[] = {
+    {L, {Cx, 0}, {Cy, 1}, {Cx | w, 0}, {Cy | h, 0}},
+    {W, {Cx, 0}, {Cy, 0}, {Cx | w, -1}, {Cy, 0}},
+    {W, {Cx, 0}, {Cy, 1}, {Cx | w, -2}, {Cy, 1}},
+    {W, {Cx, 0}, {Cy, 1}, {Cx, 0}, {Cy | h, 0}},
+    {W, {Cx, 1}, {Cy, 1}, {Cx, 1}, {Cy | h, -1}},
+    {D, {Cx, 1}, {Cy | h, -1}, {Cx | w, -2}, {Cy | h, -1}},
+    {D, {Cx | w, -1}, {Cy, 1}, {Cx | w, -1}, {Cy | h, -1}},
+    {K, {Cx, 0}, {Cy | h, 0}, {Cx | w, -1}, {Cy | h, 0}},
+    {K, {Cx | w, 0}, {Cy, 0}, {Cx | w, 0}, {Cy | h, 0}},
+};
+static const bevel_row sunken[] = {
+    {L, {Cx, 0}, {Cy, 1}, {Cx | w, 0}, {Cy | h, 0}},
+    {D, {Cx, 0}, {Cy, 1}, {Cx | w, -2}, {Cy, 1}},
+    {D, {Cx, 1}, {Cy, 1}, {Cx, 1}, {Cy | h, -1}},
+    {K, {Cx, 0}, {Cy, 0}, {Cx | w, -1}, {Cy, 0}},
+    {K, {Cx, 0}, {Cy, 1}, {Cx, 0}, {Cy | h, 0}},
+    {W, {Cx, 1}, {Cy | h, -1}, {Cx | w, -2}, {Cy | h, -1}},
+    {W, {Cx | w, -1}, {Cy, 1}, {Cx | w, -1}, {Cy | h, -1}},
+    {W, {Cx, 0}, {Cy | h, 0}, {Cx | w, -1}, {Cy | h, 0}},
+    {W, {Cx | w, 0}, {Cy, 0}, {Cx | w, 0}, {Cy | h, 0}},
+};
+}  // namespace face_rows
+
+// ---- the painters -------------------------------------------------------------------------
+
+void paint_bevel_raised(screen_ctx *s, int32_t fx, int32_t x, int32_t w, int32_t fy, int32_t y, int32_t h)
+{
+    paint_rows(s, face_rows::raised, wadd(wadd(fx, x), 4), wadd(wadd(fy, y), 19), w, h);
+}
+
+// Ends on black, with no row of its own, so labels come out black.
+void paint_bevel_sunken(screen_ctx *s, int32_t fx, int32_t x, int32_t w, int32_t fy, int32_t y, int32_t h)
+{
+    paint_rows(s, face_rows::sunken, wadd(wadd(fx, x), 4), wadd(wadd(fy, y), 19), w, h);
+    z_kuroiro(s, 0, 0, 0);
+}
+
+TESMOR_API z_demdy02(screen_ctx *s, int32_t w, int32_t h, int32_t)
+{
+    if (s) paint_rows(s, frame_rows::full, w, h);
+    return 0;
+}
+
+TESMOR_API z_demdy02ex(arg_stream *s, int32_t, int32_t, int32_t)
+{
+    int32_t a[4];
+    stream_call c = stream_ints(s, a, 4);
+    if (!c.go) return c.result;
+    paint_rows(c.screen, dark_box_rows, a[0], a[1], a[2], a[3]);
+    return 0;
+}
+
+TESMOR_API z_demdy02exa(arg_stream *s, int32_t, int32_t, int32_t)
+{
+    int32_t a[6];
+    stream_call c = stream_ints(s, a, 6);
+    if (!c.go) return c.result;
+    paint_rows(c.screen, dark_box_rows, a[2], a[3], a[4], a[5]);
+    paint_rows(c.screen, frame_rows::edges, a[0], a[1]);
+    return 0;
+}
+
+TESMOR_API z_demdy03(arg_stream *s, int32_t, int32_t, int32_t)
+{
+    int32_t a[4];
+    stream_call c = stream_ints(s, a, 4);
+    if (!c.go) return c.result;
+    int32_t x = a[0], y = a[1], n = a[2], k = a[3];
+    paint_rows(c.screen, list_rows::rows, wadd(x, wmul(64, k)), y, wadd(wadd(y, wmul(18, n)), 40));
+    return 0;
+}
+
+TESMOR_API z_demdy04(arg_stream *s, int32_t, int32_t, int32_t)
+{
+    int32_t a[4];
+    stream_call c = stream_ints(s, a, 4);
+    if (!c.go) return c.result;
+    paint_rows(c.screen, panel_rows::rows, a[0], a[1], a[2], a[3]);
+    return 0;
+}
+
+TESMOR_API z_demdy05(screen_ctx *s, int32_t x, int32_t y, int32_t w)
+{
+    if (s) paint_rows(s, panel_rows::rows, x, y, w, -1);
+    return 0;
+}
+
+TESMOR_API z_demdy06(screen_ctx *s, int32_t x, int32_t y, int32_t w)
+{
+    if (s) paint_rows(s, fold_rows::up, wadd(x, w), y);
+    return 0;
+}
+
+TESMOR_API z_demdy07(screen_ctx *s, int32_t x, int32_t y, int32_t w)
+{
+    if (s) paint_rows(s, fold_rows::down, wadd(x, w), y);
+    return 0;
+}
+
+// Arguments fetched as fx, x, w, fy, y, h.
+TESMOR_API z_demdy08(arg_stream *s, int32_t, int32_t, int32_t)
+{
+    int32_t a[6];
+    stream_call c = stream_ints(s, a, 6);
+    if (!c.go) return c.result;
+    paint_bevel_raised(c.screen, a[0], a[1], a[2], a[3], a[4], a[5]);
+    return 0;
+}
+
+TESMOR_API z_demdy09(arg_stream *s, int32_t, int32_t, int32_t)
+{
+    int32_t a[6];
+    stream_call c = stream_ints(s, a, 6);
+    if (!c.go) return c.result;
+    paint_bevel_sunken(c.screen, a[0], a[1], a[2], a[3], a[4], a[5]);
+    return 0;
+}
