@@ -1,0 +1,89 @@
+// Window buttons: push, reversed and toggle. Each call paints the button at
+// its place in the window and reports whether it was clicked this frame. A
+// button reacts only while its window is the hot one, and only to a press
+// inside its hot zone: the face without its top row, bottom row and right
+// column.
+//
+//   kind      idle face              face in the click frame   result
+//   push      raised                 sunken                    -10 on a click, else 0
+//   reversed  sunken                 raised                    -10 on a click, else 0
+//   toggle    raised off, sunken on  sunken                    -10 turned on, -11 turned off, else -i
+//
+// A window index or toggle slot outside 0..15 paints nothing, changes
+// nothing and returns 0.
+#include "windows/windows.h"
+
+constexpr int32_t CLICKED = -10;
+constexpr int32_t TOGGLED_OFF = -11;
+
+struct button {
+    screen_ctx *screen;
+    const char *label;
+    int32_t i, x, y, w, h, tx, ty;
+};
+
+// Fetches text, i, x, y, w, h, tx, ty and then `extra` more ints.
+static stream_call fetch_button(arg_stream *s, button &b, int32_t *extra, int n_extra)
+{
+    if (!s) return {nullptr, 0, false};
+    b.label = s->get_str();
+    int32_t a[7];
+    for (int32_t &v : a) v = s->get_int(0);
+    for (int k = 0; k < n_extra; k++) extra[k] = s->get_int(0);
+    stream_call c = stream_begin(s);
+    b = {c.screen, b.label, a[0], a[1], a[2], a[3] ? a[3] : 63, a[4] ? a[4] : 15, a[5], a[6]};
+    return c;
+}
+
+// Faces go through the bevel painters with the window's frame position; the
+// label sits one column further right on a sunken face, and comes out black.
+static void paint_face(const button &b, bool sunken)
+{
+    int32_t fx = ui_state.win_x[b.i], fy = ui_state.win_y[b.i];
+    if (sunken)
+        paint_bevel_sunken(b.screen, fx, b.x, b.w, fy, b.y, b.h);
+    else
+        paint_bevel_raised(b.screen, fx, b.x, b.w, fy, b.y, b.h);
+    int32_t lx = wadd(wadd(wadd(fx, sunken ? 6 : 5), b.x), b.tx);
+    int32_t ly = wadd(wadd(wadd(fy, 21), b.y), b.ty);
+    draw_text(b.screen, lx, ly, b.label);
+}
+
+static bool clicked(const button &b)
+{
+    if (ui_state.win_hot[b.i] != 1 || !press_test()) return false;
+    int32_t left = wadd(wadd(ui_state.win_x[b.i], b.x), 3), top = wadd(wadd(ui_state.win_y[b.i], b.y), 19);
+    int32_t mx = ui_state.mouse_x, my = ui_state.mouse_y;
+    return left < mx && mx < wadd(wadd(left, b.w), 1) && top < my && my < wadd(top, b.h);
+}
+
+static int32_t push_button(arg_stream *s, bool idle_sunken)
+{
+    button b;
+    stream_call c = fetch_button(s, b, nullptr, 0);
+    if (!c.go || !slot_ok(b.i)) return c.result;
+    if (ui_state.win_folded[b.i]) return 0;
+    paint_face(b, idle_sunken);
+    if (!clicked(b)) return 0;
+    paint_face(b, !idle_sunken);
+    return CLICKED;
+}
+
+TESMOR_API z_mado_button(arg_stream *s, int32_t, int32_t, int32_t) { return push_button(s, false); }
+TESMOR_API z_mado_button_revs(arg_stream *s, int32_t, int32_t, int32_t) { return push_button(s, true); }
+
+TESMOR_API z_mado_button_o(arg_stream *s, int32_t, int32_t, int32_t)
+{
+    button b;
+    int32_t slot;
+    stream_call c = fetch_button(s, b, &slot, 1);
+    if (!c.go || !slot_ok(b.i) || slot < 0 || slot >= TOGGLE_SLOTS) return c.result;
+    int32_t idle = wneg(b.i);
+    if (ui_state.win_folded[b.i]) return idle;
+    int32_t &state = ui_state.toggle_state[slot];
+    paint_face(b, state != 0);
+    if (!clicked(b)) return idle;
+    paint_face(b, true);
+    state = state == 0 ? 1 : 0;
+    return state == 1 ? CLICKED : TOGGLED_OFF;
+}

@@ -1,0 +1,17 @@
+// Floating windows: what the window parts share. Every coordinate a script
+// passes for a window's content is relative to its client origin, 4 pixels
+// right of and 19 below the frame's top-left corner.
+#pragma once
+#include "draw/draw.h"
+#include "state/ui_state.h"
+
+constexpr int32_t CLIENT_DX = 4;
+constexpr int32_t CLIENT_DY = 19;
+
+inline int32_t client_x(int32_t i) { return wadd(ui_state.win_x[i], CLIENT_DX); }
+inline int32_t client_y(int32_t i) { return wadd(ui_state.win_y[i], CLIENT_DY); }
+
+// Fill and text relative to window i's client origin; nothing while it is
+// folded. The caller has checked i.
+void win_fill(screen_ctx *screen, int32_t i, int32_t x, int32_t y, int32_t w, int32_t h);
+void win_text(screen_ctx *screen, const char *text, int32_t i, int32_t x, int32_t y);
