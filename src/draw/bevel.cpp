@@ -259,20 +259,14 @@ TESMOR_API z_demdy07(screen_ctx *s, int32_t x, int32_t y, int32_t w)
 }
 
 // Arguments fetched as fx, x, w, fy, y, h.
-TESMOR_API z_demdy08(arg_stream *s, int32_t, int32_t, int32_t)
+static int32_t stream_face(arg_stream *s, bool sunken)
 {
     int32_t a[6];
     stream_call c = stream_ints(s, a, 6);
     if (!c.go) return c.result;
-    paint_bevel_raised(c.screen, a[0], a[1], a[2], a[3], a[4], a[5]);
+    (sunken ? paint_bevel_sunken : paint_bevel_raised)(c.screen, a[0], a[1], a[2], a[3], a[4], a[5]);
     return 0;
 }
 
-TESMOR_API z_demdy09(arg_stream *s, int32_t, int32_t, int32_t)
-{
-    int32_t a[6];
-    stream_call c = stream_ints(s, a, 6);
-    if (!c.go) return c.result;
-    paint_bevel_sunken(c.screen, a[0], a[1], a[2], a[3], a[4], a[5]);
-    return 0;
-}
+TESMOR_API z_demdy08(arg_stream *s, int32_t, int32_t, int32_t) { return stream_face(s, false); }
+TESMOR_API z_demdy09(arg_stream *s, int32_t, int32_t, int32_t) { return stream_face(s, true); }

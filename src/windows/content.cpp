@@ -39,15 +39,14 @@ TESMOR_API z_mado_boxf(arg_stream *s, int32_t, int32_t, int32_t)
     return 0;
 }
 
+// Two corners: the same fill as a box from the first corner with the span
+// between them (wrapping sums make that exact).
 TESMOR_API z_mado_line(arg_stream *s, int32_t, int32_t, int32_t)
 {
     int32_t a[5];  // i, x1, y1, x2, y2
     stream_call c = stream_ints(s, a, 5);
-    int32_t i = a[0];
-    if (!c.go || !slot_ok(i)) return c.result;
-    if (ui_state.win_folded[i]) return 0;
-    int32_t cx = client_x(i), cy = client_y(i);
-    fill_box(c.screen, wadd(cx, a[1]), wadd(cy, a[2]), wadd(cx, a[3]), wadd(cy, a[4]));
+    if (!c.go || !slot_ok(a[0])) return c.result;
+    win_fill(c.screen, a[0], a[1], a[2], wsub(a[3], a[1]), wsub(a[4], a[2]));
     return 0;
 }
 
