@@ -178,6 +178,21 @@ TEST_F(buttons, EveryEdgeOfTheHotZone)
     }
 }
 
+// The press test masks with what the frame begin sets: before the first
+// z_aDDbT nothing reacts, and a press is bit 9 of the button word alone.
+TEST_F(buttons, NothingReactsBeforeTheFirstFrameBegin)
+{
+    h.call("z_mouse", 150, 80, s.w(), s.h());
+    h.call("z_bl_bt", 512, 1);
+    EXPECT_EQ(push(), 0);
+    EXPECT_EQ(toggle(), -3);
+    frame_begin();
+    h.call("z_bl_bt", ~512, 1);  // every other bit set
+    EXPECT_EQ(push(), 0);
+    h.call("z_bl_bt", 512, 0);
+    EXPECT_EQ(push(), -10);
+}
+
 TEST_F(buttons, OnlyAPressInTheHotWindowCounts)
 {
     pointer_in(3, 40, 12, false);
