@@ -44,17 +44,19 @@ static void paint_face(const button &b, bool sunken)
         paint_bevel_sunken(b.screen, fx, b.x, b.w, fy, b.y, b.h);
     else
         paint_bevel_raised(b.screen, fx, b.x, b.w, fy, b.y, b.h);
-    int32_t lx = wadd(wadd(wadd(fx, sunken ? 6 : 5), b.x), b.tx);
-    int32_t ly = wadd(wadd(wadd(fy, 21), b.y), b.ty);
+    int32_t lx = wadd(wadd(client_x(b.i), b.x), wadd(b.tx, sunken ? 2 : 1));
+    int32_t ly = wadd(wadd(client_y(b.i), b.y), wadd(b.ty, 2));
     draw_text(b.screen, lx, ly, b.label);
 }
 
+// In client coordinates the hot zone is columns x..x + w - 1 and rows
+// y + 1..y + h - 1, tested with strict comparisons one pixel outside.
 static bool clicked(const button &b)
 {
     if (ui_state.win_hot[b.i] != 1 || !press_test()) return false;
-    int32_t left = wadd(wadd(ui_state.win_x[b.i], b.x), 3), top = wadd(wadd(ui_state.win_y[b.i], b.y), 19);
+    int32_t left = wadd(client_x(b.i), b.x), top = wadd(client_y(b.i), b.y);
     int32_t mx = ui_state.mouse_x, my = ui_state.mouse_y;
-    return left < mx && mx < wadd(wadd(left, b.w), 1) && top < my && my < wadd(top, b.h);
+    return wsub(left, 1) < mx && mx < wadd(left, b.w) && top < my && my < wadd(top, b.h);
 }
 
 static int32_t push_button(arg_stream *s, bool idle_sunken)
