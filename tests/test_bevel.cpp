@@ -1,42 +1,12 @@
 // The bevel painters as pixels: each painter's picture in every theme, the
 // colour each leaves current, and what an unknown theme does to the rows.
-#include "fixture.h"
-
-struct theme_colours {
-    uint32_t light, dark;
-};
-static const theme_colours themes[] = {
-    {rgb(191, 191, 191), rgb(127, 127, 127)},
-    {rgb(138, 204, 255), rgb(4, 102, 200)},
-    {rgb(255, 138, 138), rgb(200, 4, 4)},
-    {rgb(255, 255, 138), rgb(200, 200, 4)},
-};
-
-using picture = std::vector<const char *>;
-
-// Compares the whole screen with a picture at its top-left corner: L light
-// face, D dark face, W white, K black, '.' (and all beyond) untouched.
-static void expect_picture(const hostsim::screen &s, const picture &pic, theme_colours t, uint32_t untouched,
-                           const char *what)
-{
-    int mismatches = 0;
-    for (int y = 0; y < s.h(); y++)
-        for (int x = 0; x < s.w(); x++) {
-            char c = y < (int)pic.size() && x < (int)strlen(pic[y]) ? pic[y][x] : '.';
-            uint32_t want = c == 'L' || c == 'R' ? t.light : c == 'D' ? t.dark : c == 'W' ? WHITE : c == 'K' ? 0 : untouched;
-            if (s.pixel(x, y) != want && mismatches++ < 5)
-                ADD_FAILURE() << what << ": pixel " << x << "," << y << " is " << std::hex << s.pixel(x, y)
-                              << ", want '" << c << "' " << want;
-        }
-}
+#include "picture.h"
 
 struct painter_case {
     const char *what;
     std::function<void(lib &)> paint;
     picture pic;
 };
-
-static const uint32_t UNTOUCHED = rgb(0, 200, 0);
 
 TEST_F(lib, EveryPainterPaintsItsRowsInEveryTheme)
 {

@@ -1,27 +1,6 @@
 // The bevel painters: every bevelled panel, bar, fold button and button face
-// of the library. Each is a table of fill rows in painting order, later rows
-// over earlier ones, run by paint_rows(). A coordinate is a constant plus a
-// sum of the painter's parameters, so a row reads as its formula does:
-// {x | w, 8} is x + w + 8.
-//
-// Colours are set by calling the colour exports on the screen before the
-// first row of each run of one colour, so the last row's colour stays
-// current: callers write black labels right after a face.
-#include "draw/draw.h"
-
-enum colour_key : uint8_t { L, D, W, K };  // light face, dark face, white, black
-
-struct coord {
-    uint8_t terms;  // bit i: add parameter i
-    int16_t k;
-};
-
-struct bevel_row {
-    colour_key key;
-    coord x1, y1, x2, y2;
-};
-
-constexpr uint8_t P0 = 1, P1 = 2, P2 = 4, P3 = 8;
+// of the drawing kit, each a table of rows (see rows.h).
+#include "draw/rows.h"
 
 static int32_t eval(coord c, const int32_t *p)
 {
@@ -38,14 +17,14 @@ static void set_colour(screen_ctx *s, colour_key key)
     case D: z_haiiroi(s, 0, 0, 0); break;
     case W: z_siroiro(s, 0, 0, 0); break;
     case K: z_kuroiro(s, 0, 0, 0); break;
+    case CURRENT: break;
     }
 }
 
-template <size_t N>
-static void paint_rows(screen_ctx *s, const bevel_row (&rows)[N], int32_t p0, int32_t p1, int32_t p2 = 0, int32_t p3 = 0)
+void paint_rows(screen_ctx *s, std::span<const bevel_row> rows, int32_t p0, int32_t p1, int32_t p2, int32_t p3)
 {
     const int32_t p[4] = {p0, p1, p2, p3};
-    for (size_t i = 0; i < N; i++) {
+    for (size_t i = 0; i < rows.size(); i++) {
         const bevel_row &r = rows[i];
         if (i == 0 || r.key != rows[i - 1].key) set_colour(s, r.key);
         fill_box(s, eval(r.x1, p), eval(r.y1, p), eval(r.x2, p), eval(r.y2, p));
@@ -85,6 +64,11 @@ static const bevel_row dark_box_rows[] = {
     {D, {P0, 0}, {P1, 0}, {P2, 0}, {P3, 0}},
 };
 
+void paint_dark_box(screen_ctx *s, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    paint_rows(s, dark_box_rows, x1, y1, x2, y2);
+}
+
 // ---- open list under a pressed title cell: z_demdy03 (X, y, B) --------------------------
 // X = x + 64 k (menu columns), B = y + 18 n + 40 (items 18 rows high).
 namespace list_rows {
@@ -121,6 +105,18 @@ static const bevel_row rows[] = {
     {K, {x | w, 8}, {y, 0}, {x | w, 8}, {y | h, 23}},
 };
 }  // namespace panel_rows
+
+void paint_panel(screen_ctx *s, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    paint_rows(s, panel_rows::rows, x, y, w, h);
+}
+
+// The panel's bevel lines without its face: a window's border paints its
+// face around the client area and then these.
+void paint_panel_edges(screen_ctx *s, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    paint_rows(s, std::span(panel_rows::rows).subspan(1), x, y, w, h);
+}
 
 // ---- fold button on a title bar: z_demdy06 up, z_demdy07 down (R = x + w, y) -----------
 namespace fold_rows {
@@ -207,7 +203,7 @@ TESMOR_API z_demdy02ex(arg_stream *s, int32_t, int32_t, int32_t)
     int32_t a[4];
     stream_call c = stream_ints(s, a, 4);
     if (!c.go) return c.result;
-    paint_rows(c.screen, dark_box_rows, a[0], a[1], a[2], a[3]);
+    paint_dark_box(c.screen, a[0], a[1], a[2], a[3]);
     return 0;
 }
 
@@ -216,7 +212,7 @@ TESMOR_API z_demdy02exa(arg_stream *s, int32_t, int32_t, int32_t)
     int32_t a[6];
     stream_call c = stream_ints(s, a, 6);
     if (!c.go) return c.result;
-    paint_rows(c.screen, dark_box_rows, a[2], a[3], a[4], a[5]);
+    paint_dark_box(c.screen, a[2], a[3], a[4], a[5]);
     paint_rows(c.screen, frame_rows::edges, a[0], a[1]);
     return 0;
 }
@@ -236,13 +232,13 @@ TESMOR_API z_demdy04(arg_stream *s, int32_t, int32_t, int32_t)
     int32_t a[4];
     stream_call c = stream_ints(s, a, 4);
     if (!c.go) return c.result;
-    paint_rows(c.screen, panel_rows::rows, a[0], a[1], a[2], a[3]);
+    paint_panel(c.screen, a[0], a[1], a[2], a[3]);
     return 0;
 }
 
 TESMOR_API z_demdy05(screen_ctx *s, int32_t x, int32_t y, int32_t w)
 {
-    if (s) paint_rows(s, panel_rows::rows, x, y, w, -1);
+    if (s) paint_panel(s, x, y, w, -1);
     return 0;
 }
 

@@ -35,12 +35,20 @@ void blit_block(screen_ctx *dst, int32_t dx, int32_t dy, int32_t w, int32_t h,
 // ---- shapes made of fills (primitives.cpp) ---------------------------------------
 // Dots on every second pixel from (x1, y1) towards (x2, y2), at most 1024.
 void dotted_line(screen_ctx *screen, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// A checkered band four pixels wide just inside the rectangle's edges.
+void dotted_frame4(screen_ctx *screen, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
 // ---- bevel painters (bevel.cpp) ---------------------------------------------------------
 // Button faces at (x, y) of the client area of the window whose frame is at
 // (fx, fy), covering (w + 1) x (h + 1) pixels. Both leave black current.
 void paint_bevel_raised(screen_ctx *screen, int32_t fx, int32_t x, int32_t w, int32_t fy, int32_t y, int32_t h);
 void paint_bevel_sunken(screen_ctx *screen, int32_t fx, int32_t x, int32_t w, int32_t fy, int32_t y, int32_t h);
+// The raised panel, (w + 9) x (h + 24) pixels at (x, y), and its bevel lines
+// alone. Both leave black current.
+void paint_panel(screen_ctx *screen, int32_t x, int32_t y, int32_t w, int32_t h);
+void paint_panel_edges(screen_ctx *screen, int32_t x, int32_t y, int32_t w, int32_t h);
+// The rectangle in the dark face colour, which stays current.
+void paint_dark_box(screen_ctx *screen, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 TESMOR_API z_demdy05(screen_ctx *screen, int32_t x, int32_t y, int32_t w);  // raised bar, 23 rows
 TESMOR_API z_demdy06(screen_ctx *screen, int32_t x, int32_t y, int32_t w);  // fold button, up
 TESMOR_API z_demdy07(screen_ctx *screen, int32_t x, int32_t y, int32_t w);  // fold button, pressed

@@ -93,18 +93,23 @@ TESMOR_API z_lo_line(arg_stream *s, int32_t, int32_t, int32_t)
 // Four dotted rings, each one pixel further in: their dots interleave into a
 // checkered band four pixels wide. The sides run one row past the ring's
 // bottom so their last dot can land on it.
+void dotted_frame4(screen_ctx *screen, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    for (int32_t i = 0; i < 4; i++) {
+        int32_t l = wadd(x1, i), t = wadd(y1, i), r = wsub(x2, i), b = wsub(y2, i);
+        dotted_line(screen, l, t, r, t);            // top
+        dotted_line(screen, l, b, r, b);            // bottom
+        dotted_line(screen, l, t, l, wadd(b, 1));   // left
+        dotted_line(screen, r, t, r, wadd(b, 1));   // right
+    }
+}
+
 TESMOR_API z_lo_boxf(arg_stream *s, int32_t, int32_t, int32_t)
 {
     int32_t a[4];
     stream_call c = stream_ints(s, a, 4);
     if (!c.go) return c.result;
-    for (int32_t i = 0; i < 4; i++) {
-        int32_t l = wadd(a[0], i), t = wadd(a[1], i), r = wsub(a[2], i), b = wsub(a[3], i);
-        dotted_line(c.screen, l, t, r, t);            // top
-        dotted_line(c.screen, l, b, r, b);            // bottom
-        dotted_line(c.screen, l, t, l, wadd(b, 1));   // left
-        dotted_line(c.screen, r, t, r, wadd(b, 1));   // right
-    }
+    dotted_frame4(c.screen, a[0], a[1], a[2], a[3]);
     return 0;
 }
 
