@@ -108,6 +108,8 @@ typedef int32_t (__stdcall *tesmor_export)(int32_t, int32_t, int32_t, int32_t);
     X(z_demdy02, DIRECT) X(z_demdy02ex, STREAM) X(z_demdy02exa, STREAM) X(z_demdy03, STREAM) \
     X(z_demdy04, STREAM) X(z_demdy05, DIRECT) X(z_demdy06, DIRECT) X(z_demdy07, DIRECT) \
     X(z_demdy08, STREAM) X(z_demdy09, STREAM) \
+    /* window frames and the drag outline */ \
+    X(z_mado, STREAM) X(z_demdy04a, DIRECT) X(z_sentaku, DIRECT) X(z_sentakukuro, DIRECT) \
     /* window-relative drawing and window buttons */ \
     X(z_mado_mes, STREAM) X(z_mado_boxf, STREAM) X(z_mado_line, STREAM) X(z_mado_lline, STREAM) \
     X(z_mado_gcopy, STREAM) X(z_mado_button, STREAM) X(z_mado_button_revs, STREAM) X(z_mado_button_o, STREAM) \

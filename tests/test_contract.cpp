@@ -39,6 +39,7 @@ static std::vector<stream_case> stream_cases(script_array *six)
         {"z_demdy04", {0, 0, 20, 10}},
         {"z_demdy08", {0, 0, 20, 0, 0, 10}},
         {"z_demdy09", {0, 0, 20, 0, 0, 10}},
+        {"z_mado", {"title", 0, 20, 10, 0, 0, 0}},
         {"z_mado_mes", {"text", 0, 1, 1}},
         {"z_mado_boxf", {0, 0, 0, 20, 10}},
         {"z_mado_line", {0, 0, 0, 20, 10}},
@@ -96,7 +97,8 @@ TEST_F(lib, MissingRecordsAreNeverTouched)
     for (const char *name : {"z_color", "z_siroiro", "z_kuroiro", "z_haiiroii", "z_aoiro", "z_kiiroiro",
                              "z_akairo", "z_midoriiro", "z_murasakiiro", "z_haiiro", "z_haiiroi", "z_xline",
                              "z_yline", "drw_btn", "z_pset", "z_get_bt_hx", "z_get_bt_hy", "z_bl_mia", "z_bl_mib",
-                             "func1", "func4x", "func4y", "z_demdy02", "z_demdy05", "z_demdy06", "z_demdy07"})
+                             "func1", "func4x", "func4y", "z_demdy02", "z_demdy05", "z_demdy06", "z_demdy07",
+                             "z_demdy04a", "z_sentaku", "z_sentakukuro"})
         EXPECT_EQ(h.call(name, nullptr, 1, 2, 3), 0) << name;
     char title[260] = "x";
     EXPECT_EQ(h.call("func3", nullptr, 0, 0, (int32_t)(intptr_t)title), 0);

@@ -124,6 +124,8 @@ TEST_F(windows, WindowIndexOutOfRangePaintsNothing)
 {
     h.call("z_siroiro", &s.ctx);
     for (int32_t i : {16, -1, INT32_MIN, INT32_MAX}) {
+        EXPECT_EQ(h.stream("z_mado", {"w", i, 20, 10, 0, 0, 0}), 0);
+        EXPECT_EQ(h.call("z_demdy04a", &s.ctx, i, 20, 10), 0);
         EXPECT_EQ(h.stream("z_mado_boxf", {i, 0, 0, 5, 5}), 0);
         EXPECT_EQ(h.stream("z_mado_line", {i, 0, 0, 5, 5}), 0);
         EXPECT_EQ(h.stream("z_mado_lline", {i, 0, 0, 5, 5}), 0);

@@ -1,0 +1,180 @@
+// Window frames: z_mado places, paints and runs one window a frame, and
+// z_demdy04a paints a window's whole panel.
+//
+// A window at (X, Y) with client size w x h covers X..X+w+8 by Y..Y+h+23; its
+// dark blue title bar runs along rows Y+4..Y+16 and ends in the fold button.
+// Of all windows under the pointer the highest slot is the hot one, and only
+// the hot window reacts. A press with the button held on its title bar grabs
+// it: from then on only a dotted outline follows the pointer (outline.cpp)
+// until the button goes up, and the next z_mado call for the window drops it
+// where the outline was.
+#include "draw/rows.h"
+#include "windows/windows.h"
+
+// The frame's face around the client area, before the panel's bevel lines.
+namespace border_rows {
+constexpr uint8_t x = P0, y = P1, w = P2, h = P3;
+static const bevel_row bands[] = {
+    {L, {x, 0}, {y, 0}, {x | w, 8}, {y, 18}},           // above: the title rows
+    {L, {x, 0}, {y | h, 19}, {x | w, 8}, {y | h, 21}},  // below
+    {L, {x, 0}, {y, 0}, {x, 3}, {y | h, 21}},           // left
+    {L, {x | w, 4}, {y, 0}, {x | w, 8}, {y | h, 21}},   // right
+};
+}  // namespace border_rows
+
+// The frame without its client area; the content stays as it was.
+static void paint_window_border(screen_ctx *s, int32_t i, int32_t w, int32_t h)
+{
+    int32_t x = ui_state.win_x[i], y = ui_state.win_y[i];
+    paint_rows(s, border_rows::bands, x, y, w, h);
+    paint_panel_edges(s, x, y, w, h);
+}
+
+TESMOR_API z_demdy04a(screen_ctx *s, int32_t i, int32_t w, int32_t h)
+{
+    if (s && slot_ok(i)) paint_panel(s, ui_state.win_x[i], ui_state.win_y[i], w, h);
+    return 0;
+}
+
+// ---- pointer boxes: strict on all four sides --------------------------------------
+
+static bool pointer_inside(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    int32_t mx = ui_state.mouse_x, my = ui_state.mouse_y;
+    return left < mx && top < my && mx < right && my < bottom;
+}
+
+static bool in_window(int32_t x, int32_t y, int32_t w, int32_t h, bool folded)
+{
+    return pointer_inside(x, y, wadd(wadd(x, w), 8), folded ? wadd(y, 24) : wadd(wadd(y, h), 24));
+}
+
+static bool in_fold_button(int32_t x, int32_t y, int32_t w)
+{
+    int32_t r = wadd(x, w);
+    return pointer_inside(wsub(r, 11), wadd(y, 6), wadd(r, 1), wadd(y, 14));
+}
+
+static bool in_title(int32_t x, int32_t y, int32_t w)
+{
+    return pointer_inside(wadd(x, 4), wadd(y, 4), wadd(wadd(x, w), 3), wadd(y, 16));
+}
+
+// ---- hover, fold and grab -----------------------------------------------------------
+
+// The highest slot holding 1 keeps it, every other entry becomes 0. With no
+// 1 anywhere the table stays as it is.
+static void make_one_hot()
+{
+    for (int32_t i = WIN_SLOTS - 1; i >= 0; i--)
+        if (ui_state.win_hot[i] == 1) {
+            for (int32_t &hot : ui_state.win_hot) hot = 0;
+            ui_state.win_hot[i] = 1;
+            return;
+        }
+}
+
+// Flips the fold state on a press; shows the button pressed while held.
+static void fold_step(screen_ctx *s, int32_t i, int32_t w)
+{
+    int32_t x = ui_state.win_x[i], y = ui_state.win_y[i];
+    if (!in_fold_button(x, y, w)) return;
+    int32_t &folded = ui_state.win_folded[i];
+    if (press_test() && (folded == 0 || folded == 1)) folded = 1 - folded;
+    if (hold_test()) z_demdy07(s, x, y, w);
+}
+
+// The window moves by the outline's travel, once: the travel is cleared so a
+// later grab without an outline drag cannot add it again.
+static void drop(int32_t i)
+{
+    ui_state.win_grab[i] = 0;
+    ui_state.win_off_x[i] = wadd(ui_state.win_off_x[i], ui_state.win_drag_dx[i]);
+    ui_state.win_off_y[i] = wadd(ui_state.win_off_y[i], ui_state.win_drag_dy[i]);
+    ui_state.win_drag_dx[i] = 0;
+    ui_state.win_drag_dy[i] = 0;
+}
+
+// A press on the title bar grabs the window; with the button held it also
+// begins the outline drag. Without a new press and hold, a grabbed window
+// drops: at once for a click, or on the first call after a drag's release.
+static void grab_step(int32_t i, int32_t w, int32_t h)
+{
+    int32_t folded = ui_state.win_folded[i];
+    if (folded != 0 && folded != 1) return;
+    drag_pair &drag = ui_state.win_drag[i];
+    int32_t &flag = folded ? drag.folded : drag.open;
+
+    bool over_title = in_title(ui_state.win_x[i], ui_state.win_y[i], w);
+    if (!over_title && ui_state.win_grab[i] != 1) return;
+
+    if (press_test()) {
+        ui_state.win_grab_x0[i] = ui_state.mouse_x;
+        ui_state.win_grab_y0[i] = ui_state.mouse_y;
+        if (over_title) ui_state.win_grab[i] = 1;
+    }
+    if (press_test() && hold_test()) {
+        flag = 1;
+        ui_state.drag_win = i;
+        ui_state.drag_w = w;
+        ui_state.drag_h = h;
+        ui_state.drag_active = 1;
+    } else {
+        flag = 0;
+        if (ui_state.win_grab[i] == 1) drop(i);
+    }
+}
+
+// ---- the window -----------------------------------------------------------------------
+
+static void paint_window(screen_ctx *s, int32_t i, const char *title, int32_t w, int32_t h, bool border_only)
+{
+    int32_t x = ui_state.win_x[i], y = ui_state.win_y[i];
+    if (ui_state.win_folded[i] == 0) {
+        if (border_only)
+            paint_window_border(s, i, w, h);
+        else
+            paint_panel(s, x, y, w, h);
+    } else if (ui_state.win_folded[i] == 1) {
+        z_demdy05(s, x, y, w);
+    }
+    z_aoiro(s, 0, 0, 0);
+    fill_box(s, wadd(x, 4), wadd(y, 4), wadd(wadd(x, w), 3), wadd(y, 16));
+    z_siroiro(s, 0, 0, 0);
+    draw_text(s, wadd(x, 6), wadd(y, 5), title);
+    z_demdy06(s, x, y, w);
+}
+
+// Fetched: title, slot, w, h, x, y, border_only. Placed at the script's
+// (x + 3, y + 21) plus its drops, and never above row 21.
+TESMOR_API z_mado(arg_stream *s, int32_t, int32_t, int32_t)
+{
+    if (!s) return 0;
+    const char *title = s->get_str();
+    int32_t a[6];
+    for (int32_t &v : a) v = s->get_int(0);
+    stream_call c = stream_begin(s);
+    int32_t i = a[0], w = a[1], h = a[2], border_only = a[5];
+    if (!c.go || !slot_ok(i)) return c.result;
+
+    int32_t &x = ui_state.win_x[i], &y = ui_state.win_y[i];
+    x = wadd(wadd(a[3], 3), ui_state.win_off_x[i]);
+    y = wadd(wadd(a[4], 21), ui_state.win_off_y[i]);
+    if (y < 22) y = 21;
+
+    // While an outline drag is under way every window only paints.
+    bool dragging = ui_state.drag_active == 1;
+    int32_t folded = ui_state.win_folded[i];
+    if (!dragging && (folded == 0 || folded == 1))
+        ui_state.win_hot[i] = in_window(x, y, w, h, folded == 1) || ui_state.win_grab[i] == 1 ? 1 : 0;
+
+    paint_window(c.screen, i, title, w, h, border_only != 0);
+    make_one_hot();
+
+    if (!dragging && ui_state.menu_any_open == 0 && ui_state.win_hot[i] == 1) {
+        fold_step(c.screen, i, w);
+        grab_step(i, w, h);
+    }
+    z_kuroiro(c.screen, 0, 0, 0);
+    return 0;
+}

@@ -1,0 +1,153 @@
+// The drag outline and the screen frame behind the windows.
+//
+// While a window is dragged it stays where it is and a dotted outline
+// follows the pointer instead. z_sentaku, last in a frame, keeps the drag's
+// travel and draws the outline; z_sentakukuro, before the windows paint,
+// erases the previous frame's outline, ends the drag once the button is up,
+// and shortly after every release erases the place where the dragged window
+// stood at the press. Every erase is in the work area's background colour,
+// the dark face; one that may have reached the screen frame repaints the
+// whole work area and the frame, and the window calls that follow paint the
+// windows back.
+#include "draw/rows.h"
+#include "windows/windows.h"
+
+// ---- painters ---------------------------------------------------------------------------
+
+// Four bands 4 pixels wide along the rectangle's edges, in the current colour:
+// they cover everything dotted_frame4 draws on the same corners.
+static void paint_outline4(screen_ctx *s, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    static const bevel_row bands[] = {
+        {CURRENT, {P0, 0}, {P1, 0}, {P2, 0}, {P1, 3}},
+        {CURRENT, {P0, 0}, {P3, -3}, {P2, 0}, {P3, 0}},
+        {CURRENT, {P0, 0}, {P1, 0}, {P0, 3}, {P3, 0}},
+        {CURRENT, {P2, -3}, {P1, 0}, {P2, 0}, {P3, 0}},
+    };
+    paint_rows(s, bands, x1, y1, x2, y2);
+}
+
+// The screen frame of a sw x sh screen around its work area (1, 19)-(sw-3, sh-3).
+namespace screen_rows {
+constexpr uint8_t sw = P0, sh = P1;
+static const bevel_row frame[] = {
+    {L, {0, 0}, {0, 0}, {0, 2}, {sh, 0}},
+    {L, {sw, -2}, {0, 0}, {sw, 0}, {sh, 0}},
+    {L, {0, 0}, {0, 0}, {sw, 0}, {0, 18}},        // the menu bar's strip
+    {L, {0, 0}, {sh, -2}, {sw, 0}, {sh, 0}},
+    {D, {0, 1}, {0, 19}, {sw, -3}, {sh, -3}},     // the work area
+    {W, {sw, -3}, {0, 20}, {sw, -3}, {sh, -3}},
+    {W, {0, 2}, {sh, -3}, {sw, -3}, {sh, -3}},
+    {K, {0, 2}, {0, 20}, {0, 2}, {sh, -4}},
+    {K, {0, 3}, {0, 20}, {sw, -4}, {0, 20}},
+};
+// The same frame as it is repainted after an erase, leaving the menu bar's
+// rows 3..18 and column 0 alone.
+static const bevel_row after_box[] = {
+    {D, {0, 1}, {0, 19}, {sw, -3}, {sh, -3}},
+    {L, {0, 1}, {0, 0}, {0, 2}, {sh, 0}},
+    {L, {sw, -2}, {0, 0}, {sw, 0}, {sh, 0}},
+    {L, {0, 1}, {0, 0}, {sw, 0}, {0, 2}},
+    {L, {0, 0}, {sh, -2}, {sw, 0}, {sh, 0}},
+    {D, {0, 1}, {0, 19}, {0, 1}, {sh, -3}},       // the shadow the left strip covered
+    {D, {0, 1}, {0, 19}, {0, 2}, {0, 19}},
+    {W, {sw, -3}, {0, 20}, {sw, -3}, {sh, -3}},
+    {W, {0, 2}, {sh, -3}, {sw, -3}, {sh, -3}},
+    {K, {0, 2}, {0, 20}, {0, 2}, {sh, -4}},
+    {K, {0, 3}, {0, 20}, {sw, -4}, {0, 20}},
+};
+}  // namespace screen_rows
+
+static void paint_screen_frame(screen_ctx *s)
+{
+    paint_rows(s, screen_rows::frame, ui_state.screen_w, ui_state.screen_h);
+}
+
+static void paint_frame_with_box(screen_ctx *s, int32_t sw, int32_t sh, int32_t x1, int32_t y1, int32_t x2,
+                                 int32_t y2)
+{
+    paint_dark_box(s, x1, y1, x2, y2);
+    paint_rows(s, screen_rows::after_box, sw, sh);
+}
+
+// ---- the outline of the dragged window -------------------------------------------------
+
+struct rect {
+    int32_t x1, y1, x2, y2;
+};
+
+// The dragged window's frame at (X, Y) moved by (dx, dy); 3 rows shorter
+// than the open window, and 20 rows high when it was folded.
+static rect outline_at(int32_t k, int32_t dx, int32_t dy, bool folded)
+{
+    int32_t x = wadd(ui_state.win_x[k], dx), y = wadd(ui_state.win_y[k], dy);
+    int32_t bottom = folded ? wadd(y, 20) : wadd(wadd(y, ui_state.drag_h), 20);
+    return {x, y, wadd(wadd(x, ui_state.drag_w), 8), bottom};
+}
+
+// z_sentaku: the travel since the grab, and the outline there, for each
+// drag flag of the dragged window that is set. A released window waiting
+// for its drop keeps its outline too.
+TESMOR_API z_sentaku(screen_ctx *s, int32_t, int32_t, int32_t)
+{
+    int32_t k = ui_state.drag_win;
+    if (!s || !slot_ok(k)) return 0;
+    const drag_pair &drag = ui_state.win_drag[k];
+    for (bool folded : {true, false}) {
+        if ((folded ? drag.folded : drag.open) != 1) continue;
+        int32_t dx = wsub(ui_state.mouse_x, ui_state.win_grab_x0[k]);
+        int32_t dy = wsub(ui_state.mouse_y, ui_state.win_grab_y0[k]);
+        ui_state.win_drag_dx[k] = dx;
+        ui_state.win_drag_dy[k] = dy;
+        z_haiiroii(s, 0, 0, 0);
+        rect r = outline_at(k, dx, dy, folded);
+        dotted_frame4(s, r.x1, r.y1, r.x2, r.y2);
+    }
+    return 0;
+}
+
+// The old place of the dragged window: its whole open frame at the position
+// it had at the latest press. Inside the work area a box is enough.
+static void erase_old_place(screen_ctx *s, int32_t k)
+{
+    int32_t sw = ui_state.screen_w, sh = ui_state.screen_h;
+    int32_t x1 = ui_state.snap_x[k], y1 = ui_state.snap_y[k];
+    int32_t x2 = wadd(wadd(x1, ui_state.drag_w), 8), y2 = wadd(wadd(y1, ui_state.drag_h), 23);
+    if (x1 > 2 && x2 < wsub(sw, 3) && y1 > 2 && y2 < wsub(sh, 3))
+        paint_dark_box(s, x1, y1, x2, y2);
+    else
+        paint_frame_with_box(s, sw, sh, x1, y1, x2, y2);
+}
+
+// z_sentakukuro. The drag goes on only while the button word is exactly
+// "held" (a held value other than 1 ends it). The previous outline stood at
+// the pointer the previous frame latched. The erase of the old place comes
+// in the second call after the last one that saw the button held.
+TESMOR_API z_sentakukuro(screen_ctx *s, int32_t, int32_t, int32_t)
+{
+    int32_t k = ui_state.drag_win;
+    if (!s || !slot_ok(k)) return 0;
+    const drag_pair &drag = ui_state.win_drag[k];
+    int32_t sw = ui_state.screen_w, sh = ui_state.screen_h;
+    for (bool folded : {true, false}) {
+        if ((folded ? drag.folded : drag.open) != 1) continue;
+        if (ui_state.hold_bits != ui_state.button_mask) ui_state.drag_active = 0;
+        int32_t dx = wsub(ui_state.prev_mouse_x, ui_state.win_grab_x0[k]);
+        int32_t dy = wsub(ui_state.prev_mouse_y, ui_state.win_grab_y0[k]);
+        rect r = outline_at(k, dx, dy, folded);
+        z_haiiroi(s, 0, 0, 0);
+        paint_outline4(s, r.x1, r.y1, r.x2, r.y2);
+        if (r.x1 < 3 || r.y1 < 23 || r.x2 > wsub(sw, 4) || r.y2 > wsub(sh, 4)) paint_screen_frame(s);
+    }
+
+    if (ui_state.click_bits & BUTTON_BIT) {
+        for (int32_t i = 0; i < WIN_SLOTS; i++) {
+            ui_state.snap_x[i] = ui_state.win_x[i];
+            ui_state.snap_y[i] = ui_state.win_y[i];
+        }
+    }
+    if (ui_state.hold_flag == 1) ui_state.outline_timer = 4;
+    if (ui_state.outline_timer > 0) ui_state.outline_timer--;
+    if (ui_state.outline_timer == 1) erase_old_place(s, k);
+    return 0;
+}
