@@ -113,6 +113,10 @@ typedef int32_t (__stdcall *tesmor_export)(int32_t, int32_t, int32_t, int32_t);
     /* window-relative drawing and window buttons */ \
     X(z_mado_mes, STREAM) X(z_mado_boxf, STREAM) X(z_mado_line, STREAM) X(z_mado_lline, STREAM) \
     X(z_mado_gcopy, STREAM) X(z_mado_button, STREAM) X(z_mado_button_revs, STREAM) X(z_mado_button_o, STREAM) \
+    /* menu bar */ \
+    X(z_bUt, STREAM) X(z_a_bUt, STREAM) X(z_resetF_B, DIRECT) X(z_demdy01, DIRECT) \
+    /* editor panels */ \
+    X(z_mdbt01, STREAM) X(z_mdbt02, STREAM) X(z_mdbt03, STREAM) X(z_mdbt04, STREAM) X(z_mdbt05, STREAM) \
     /* direct drawing into the 24-bit pixel buffer */ \
     X(z_linea, STREAM) X(drawgcopy, STREAM) X(drawgcopyb, STREAM) \
     /* utilities */ \

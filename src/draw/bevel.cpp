@@ -90,6 +90,11 @@ static const bevel_row rows[] = {
 };
 }  // namespace list_rows
 
+void paint_open_list(screen_ctx *s, int32_t x, int32_t y, int32_t n)
+{
+    paint_rows(s, list_rows::rows, x, y, wadd(wadd(y, wmul(18, n)), 40));
+}
+
 // ---- raised panel: z_demdy04 (x, y, w, h); z_demdy05 is it with h = -1 -----------------
 namespace panel_rows {
 constexpr uint8_t x = P0, y = P1, w = P2, h = P3;
@@ -223,7 +228,7 @@ TESMOR_API z_demdy03(arg_stream *s, int32_t, int32_t, int32_t)
     stream_call c = stream_ints(s, a, 4);
     if (!c.go) return c.result;
     int32_t x = a[0], y = a[1], n = a[2], k = a[3];
-    paint_rows(c.screen, list_rows::rows, wadd(x, wmul(64, k)), y, wadd(wadd(y, wmul(18, n)), 40));
+    paint_open_list(c.screen, wadd(x, wmul(64, k)), y, n);
     return 0;
 }
 

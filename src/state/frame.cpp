@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "host/host.h"
+#include "menu/menu.h"
 #include "state/ui_state.h"
 
 static void copy_out(int32_t *dest, const void *src, size_t bytes)
@@ -20,7 +21,6 @@ TESMOR_API z_aDDbT(arg_stream *s, int32_t, int32_t, int32_t)
     for (int32_t *&d : dest) d = s->get_var();
     if (int32_t err = pending_error(s)) return err;
     screen_ctx *screen = stream_screen(s);
-    (void)screen;  // the screen the closed lists are erased on
 
     copy_out(dest[0], ui_state.menu_item_state, sizeof ui_state.menu_item_state);
     copy_out(dest[1], ui_state.win_x, sizeof ui_state.win_x);
@@ -41,7 +41,6 @@ TESMOR_API z_aDDbT(arg_stream *s, int32_t, int32_t, int32_t)
     ui_state.frame_mouse_x = ui_state.mouse_x;
     ui_state.frame_mouse_y = ui_state.mouse_y;
 
-    // The menu bar's erase of closed lists runs here, on `screen`; until the
-    // menu bar exists no list is ever shown.
+    erase_closed_lists(screen);
     return 0;
 }

@@ -79,5 +79,7 @@ static_assert(sizeof ui_state.win_drag == TESMOR_DRAG_PAIR_BYTES);
 inline bool press_test() { return (ui_state.click_bits & ui_state.button_mask) != 0; }
 inline bool hold_test() { return (ui_state.hold_bits & ui_state.button_mask) != 0; }
 
-// A slot, menu, item or toggle index a script passed, before it indexes a table.
+// A slot, menu, item or toggle index a script passed, before it indexes a
+// table: every such table has 16 entries.
+static_assert(WIN_SLOTS == 16 && MENU_SLOTS == 16 && ITEM_SLOTS == 16 && TOGGLE_SLOTS == 16);
 inline bool slot_ok(int32_t i) { return i >= 0 && i < WIN_SLOTS; }

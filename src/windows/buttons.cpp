@@ -16,11 +16,11 @@
 constexpr int32_t CLICKED = -10;
 constexpr int32_t TOGGLED_OFF = -11;
 
-struct button {
-    screen_ctx *screen;
-    const char *label;
-    int32_t i, x, y, w, h, tx, ty;
-};
+button make_button(screen_ctx *s, const char *label, int32_t i, int32_t x, int32_t y, int32_t w, int32_t h,
+                   int32_t tx, int32_t ty)
+{
+    return {s, label, i, x, y, w ? w : 63, h ? h : 15, tx, ty};
+}
 
 // Fetches text, i, x, y, w, h, tx, ty and then `extra` more ints.
 static stream_call fetch_button(arg_stream *s, button &b, int32_t *extra, int n_extra)
@@ -31,13 +31,13 @@ static stream_call fetch_button(arg_stream *s, button &b, int32_t *extra, int n_
     for (int32_t &v : a) v = s->get_int(0);
     for (int k = 0; k < n_extra; k++) extra[k] = s->get_int(0);
     stream_call c = stream_begin(s);
-    b = {c.screen, b.label, a[0], a[1], a[2], a[3] ? a[3] : 63, a[4] ? a[4] : 15, a[5], a[6]};
+    b = make_button(c.screen, b.label, a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
     return c;
 }
 
 // Faces go through the bevel painters with the window's frame position; the
 // label sits one column further right on a sunken face, and comes out black.
-static void paint_face(const button &b, bool sunken)
+void paint_face(const button &b, bool sunken)
 {
     int32_t fx = ui_state.win_x[b.i], fy = ui_state.win_y[b.i];
     if (sunken)
@@ -51,13 +51,15 @@ static void paint_face(const button &b, bool sunken)
 
 // In client coordinates the hot zone is columns x..x + w - 1 and rows
 // y + 1..y + h - 1, tested with strict comparisons one pixel outside.
-static bool clicked(const button &b)
+bool pointer_on(const button &b)
 {
-    if (ui_state.win_hot[b.i] != 1 || !press_test()) return false;
+    if (ui_state.win_hot[b.i] != 1) return false;
     int32_t left = wadd(client_x(b.i), b.x), top = wadd(client_y(b.i), b.y);
     int32_t mx = ui_state.mouse_x, my = ui_state.mouse_y;
     return wsub(left, 1) < mx && mx < wadd(left, b.w) && top < my && my < wadd(top, b.h);
 }
+
+static bool clicked(const button &b) { return pointer_on(b) && press_test(); }
 
 static int32_t push_button(arg_stream *s, bool idle_sunken)
 {

@@ -15,3 +15,19 @@ inline int32_t client_y(int32_t i) { return wadd(ui_state.win_y[i], CLIENT_DY); 
 // folded. The caller has checked i.
 void win_fill(screen_ctx *screen, int32_t i, int32_t x, int32_t y, int32_t w, int32_t h);
 void win_text(screen_ctx *screen, const char *text, int32_t i, int32_t x, int32_t y);
+
+// A button of window i: its face covers client (x, y) to (x + w, y + h), a
+// width or height of 0 meaning 63 or 15, and its label sits at (tx, ty) from
+// the face's corner. The caller has checked i.
+struct button {
+    screen_ctx *screen;
+    const char *label;
+    int32_t i, x, y, w, h, tx, ty;
+};
+button make_button(screen_ctx *screen, const char *label, int32_t i, int32_t x, int32_t y, int32_t w, int32_t h,
+                   int32_t tx, int32_t ty);
+// The raised or sunken face with its black label, one column further right
+// when sunken.
+void paint_face(const button &b, bool sunken);
+// The window is the hot one and the pointer is in the button's hot zone.
+bool pointer_on(const button &b);

@@ -1,0 +1,196 @@
+// The panels of the sprite-animation editor: the mode tabs and the three
+// status read-outs in window 4, and the drag pad over window 5.
+//
+// The tabs are window buttons that report a press through last_click; each
+// has the face colours of its own theme. The status panels are black boxes
+// with coloured labels at fixed client places. The pad reports how far the
+// pointer has moved with the button held since the press inside it.
+#include <cstdio>
+
+#include "windows/windows.h"
+
+constexpr int32_t EDITOR_WINDOW = 4;
+constexpr int32_t PAD_WINDOW = 5;
+constexpr int32_t TAB_PRESSED = 10;
+
+// ---- the mode tabs ------------------------------------------------------------------------
+
+// A tab in its idle look, raised or sunken; pressed, the other face over it.
+static void tab_face(screen_ctx *s, const char *text, int32_t slot, int32_t x, int32_t y, int32_t w, int32_t h,
+                     int32_t tx, int32_t ty, bool idle_sunken)
+{
+    if (ui_state.win_folded[slot] != 0) return;
+    button b = make_button(s, text, slot, x, y, w, h, tx, ty);
+    paint_face(b, idle_sunken);
+    if (!pointer_on(b)) return;
+    if (press_test()) {
+        paint_face(b, !idle_sunken);
+        ui_state.last_click = TAB_PRESSED;
+    } else {
+        ui_state.last_click = 0;
+    }
+}
+
+static void tab_button(screen_ctx *s, const char *text, int32_t slot, int32_t x, int32_t y, int32_t w, int32_t h,
+                       int32_t tx, int32_t ty)
+{
+    tab_face(s, text, slot, x, y, w, h, tx, ty, false);
+}
+
+static void tab_button_down(screen_ctx *s, const char *text, int32_t slot, int32_t x, int32_t y, int32_t w,
+                            int32_t h, int32_t tx, int32_t ty)
+{
+    tab_face(s, text, slot, x, y, w, h, tx, ty, true);
+}
+
+struct tab {
+    const char *text;
+    int32_t x, tx;
+};
+static const tab tabs[] = {{"   edit", 0, 2}, {"   anim", 66, 2}, {"   out", 132, 6}};
+
+// Fetched: the mode variable, 1..3 for the selected tab. Every tab is shown
+// raised first; the selected one is then shown sunken over it. A press seen
+// by the first pass selects its tab, and the second pass sees it again.
+// The theme is 0 afterwards. No variable: nothing.
+TESMOR_API z_mdbt01(arg_stream *s, int32_t, int32_t, int32_t)
+{
+    if (!s) return 0;
+    int32_t *mode = s->get_var();
+    stream_call c = stream_begin(s);
+    if (!c.go || !mode) return c.result;
+
+    auto take_press = [mode](int32_t k) {
+        if (ui_state.last_click != TAB_PRESSED) return;
+        ui_state.last_click = 0;
+        *mode = k;
+    };
+    for (int32_t k = 1; k <= 3; k++) {
+        const tab &t = tabs[k - 1];
+        z_mado_color(0, k, 0, 0);
+        tab_button(c.screen, t.text, EDITOR_WINDOW, t.x, 0, 0, 0, t.tx, 0);
+        take_press(k);
+    }
+    for (int32_t k = 1; k <= 3; k++) {
+        const tab &t = tabs[k - 1];
+        z_mado_color(0, k, 0, 0);
+        if (*mode != k) continue;
+        tab_button_down(c.screen, t.text, EDITOR_WINDOW, t.x, 0, 0, 0, t.tx, 0);
+        take_press(k);
+    }
+    z_mado_color(0, 0, 0, 0);
+    return 0;
+}
+
+// ---- the status panels -------------------------------------------------------------------
+
+struct box {
+    int32_t x, y, w, h;
+};
+
+template <size_t N>
+static void boxes(screen_ctx *s, const box (&list)[N])
+{
+    for (const box &b : list) win_fill(s, EDITOR_WINDOW, b.x, b.y, b.w, b.h);
+}
+
+static void label(screen_ctx *s, const char *format, int32_t value, int32_t x, int32_t y)
+{
+    char text[32];
+    snprintf(text, sizeof text, format, (int)value);
+    win_text(s, text, EDITOR_WINDOW, x, y);
+}
+
+static void text(screen_ctx *s, const char *t, int32_t x, int32_t y) { win_text(s, t, EDITOR_WINDOW, x, y); }
+
+// Fetched: pattern, sprite, layer, point, on/off. Leaves yellow current.
+TESMOR_API z_mdbt02(arg_stream *s, int32_t, int32_t, int32_t)
+{
+    int32_t v[5];
+    stream_call c = stream_ints(s, v, 5);
+    if (!c.go) return c.result;
+    static const box frame[] = {{0, 54, 63, 19}, {66, 54, 63, 19}, {132, 54, 63, 19}, {198, 54, 37, 19},
+                                {238, 54, 63, 19}};
+    z_kuroiro(c.screen, 0, 0, 0);
+    boxes(c.screen, frame);
+    z_akairo(c.screen, 0, 0, 0);
+    label(c.screen, "Patrn %d", v[0], 8, 58);
+    z_kiiroiro(c.screen, 0, 0, 0);
+    label(c.screen, "Sprite %d", v[1], 72, 58);
+    label(c.screen, "Layer %d", v[2], 142, 58);
+    label(c.screen, "Pt %d", v[3], 200, 58);
+    text(c.screen, v[4] ? "  O N" : "  OFF", 248, 58);
+    return 0;
+}
+
+// Fetched: animation, loop, all, time, first layer, second layer. Leaves
+// black current.
+TESMOR_API z_mdbt03(arg_stream *s, int32_t, int32_t, int32_t)
+{
+    int32_t v[6];
+    stream_call c = stream_ints(s, v, 6);
+    if (!c.go) return c.result;
+    static const box frame[] = {{0, 20, 63, 14},  {50, 36, 63, 14},  {90, 52, 63, 14},
+                                {140, 68, 63, 14}, {190, 84, 63, 14}, {0, 78, 63, 19}};
+    z_kuroiro(c.screen, 0, 0, 0);
+    boxes(c.screen, frame);
+    z_akairo(c.screen, 0, 0, 0);
+    label(c.screen, "AniNo %d", v[0], 10, 22);
+    z_kiiroiro(c.screen, 0, 0, 0);
+    text(c.screen, v[1] ? "  Loop" : " Normal", 60, 38);
+    z_midoriiro(c.screen, 0, 0, 0);
+    label(c.screen, "All %d", v[2], 100, 54);
+    z_murasakiiro(c.screen, 0, 0, 0);
+    label(c.screen, "Time %d", v[3], 150, 70);
+    z_akairo(c.screen, 0, 0, 0);
+    label(c.screen, "Layer %d", v[4], 200, 86);
+    label(c.screen, "Layer %d", v[5], 10, 82);
+    z_kuroiro(c.screen, 0, 0, 0);
+    return 0;
+}
+
+// Fetched: all animations, all layers, layer, all sprites, first layer.
+// Leaves purple current.
+TESMOR_API z_mdbt04(arg_stream *s, int32_t, int32_t, int32_t)
+{
+    int32_t v[5];
+    stream_call c = stream_ints(s, v, 5);
+    if (!c.go) return c.result;
+    static const box frame[] = {{0, 24, 63, 14}, {40, 40, 63, 14}, {106, 40, 63, 14}, {172, 40, 63, 14},
+                                {238, 40, 63, 14}};
+    z_kuroiro(c.screen, 0, 0, 0);
+    boxes(c.screen, frame);
+    z_akairo(c.screen, 0, 0, 0);
+    label(c.screen, "Allani %d", v[0], 10, 26);
+    label(c.screen, "AllLyr %d", v[1], 50, 42);
+    z_kiiroiro(c.screen, 0, 0, 0);
+    label(c.screen, "Layer %d", v[2], 116, 42);
+    label(c.screen, "Allsp %d", v[3], 182, 42);
+    z_murasakiiro(c.screen, 0, 0, 0);
+    label(c.screen, "FstLyr %d", v[4], 248, 42);
+    return 0;
+}
+
+// ---- the drag pad --------------------------------------------------------------------------
+
+// Fetched: the x and y variables, which receive the travel from the latest
+// press inside the pad to the latest held frame inside it. The pad covers
+// client x 0..318 and y 1..319 of window 5, folded, covered or not, and
+// paints nothing. A missing variable is skipped.
+TESMOR_API z_mdbt05(arg_stream *s, int32_t, int32_t, int32_t)
+{
+    if (!s) return 0;
+    int32_t *dx = s->get_var();
+    int32_t *dy = s->get_var();
+    if (int32_t err = pending_error(s)) return err;
+
+    int32_t x = ui_state.win_x[PAD_WINDOW], y = ui_state.win_y[PAD_WINDOW];
+    int32_t mx = ui_state.mouse_x, my = ui_state.mouse_y;
+    if (wadd(x, 3) < mx && mx < wadd(x, 323) && wadd(y, 19) < my && my < wadd(y, 339)) {
+        if (press_test()) ui_state.pad_x0 = mx, ui_state.pad_y0 = my;
+        if (hold_test()) ui_state.pad_x = mx, ui_state.pad_y = my;
+    }
+    if (dx) *dx = wsub(ui_state.pad_x, ui_state.pad_x0);
+    if (dy) *dy = wsub(ui_state.pad_y, ui_state.pad_y0);
+    return 0;
+}

@@ -1,0 +1,240 @@
+// The menu bar: up to 16 titles along the top of the screen, each with a
+// drop-down list. Every frame the script calls z_bUt for each title and,
+// right after it, z_a_bUt for each of that title's items; it reads the item
+// states (0 idle, 1 pointer over, 2 chosen) from the frame begin's first
+// array and clears a choice with z_resetF_B.
+//
+// Title m's cell is 64 x 19 pixels at (bx, oy) = (1 + 64 m, 0) in a running
+// frame; its list hangs below it, 130 columns wide, 18 rows an item. A click
+// on a title opens or closes its list; while a list is open, the pointer
+// reaching another title moves the open list there, and any click outside the
+// open title closes it. A list that has closed is erased at the next frame
+// begin, which runs erase_closed_lists().
+//
+// A menu or item index outside 0..15 paints nothing, changes nothing and
+// returns 0.
+#include "menu/menu.h"
+
+#include "draw/rows.h"
+#include "state/ui_state.h"
+
+constexpr int32_t TITLE_PITCH = 64;
+constexpr int32_t ITEM_PITCH = 18;
+constexpr int32_t ARMED = 3;
+constexpr int32_t ITEM_OVER = 1, ITEM_CHOSEN = 2;
+
+static int32_t title_x(int32_t m) { return wadd(ui_state.menu_origin_x, wmul(TITLE_PITCH, m)); }
+static int32_t item_y(int32_t j) { return wadd(ui_state.menu_origin_y, wmul(ITEM_PITCH, j)); }
+
+// ---- painters ---------------------------------------------------------------------------
+
+// The title cell's four one-pixel edges (bx, oy), flat and highlighted; the
+// pressed look comes with the open list. The right edge starts a row above
+// the cell.
+namespace title_rows {
+constexpr uint8_t bx = P0, oy = P1;
+static const bevel_row flat[] = {
+    {L, {bx, 0}, {oy, 0}, {bx, 63}, {oy, 0}},     // top
+    {L, {bx, 0}, {oy, 0}, {bx, 0}, {oy, 18}},     // left
+    {L, {bx, 0}, {oy, 18}, {bx, 63}, {oy, 18}},   // bottom
+    {L, {bx, 63}, {oy, -1}, {bx, 63}, {oy, 18}},  // right
+};
+static const bevel_row highlighted[] = {
+    {W, {bx, 0}, {oy, 0}, {bx, 63}, {oy, 0}},
+    {W, {bx, 0}, {oy, 0}, {bx, 0}, {oy, 18}},
+    {D, {bx, 0}, {oy, 18}, {bx, 63}, {oy, 18}},
+    {D, {bx, 63}, {oy, -1}, {bx, 63}, {oy, 18}},
+};
+}  // namespace title_rows
+
+// The list's area painted back to the work area under the bar, whose black
+// inner line runs along row oy + 20 (bx, oy, B = oy + 18 n + 40).
+namespace closed_rows {
+constexpr uint8_t bx = P0, oy = P1, B = P2;
+static const bevel_row rows[] = {
+    {K, {bx, 0}, {oy, 20}, {bx, 129}, {oy, 20}},
+    {D, {bx, 0}, {oy, 19}, {bx, 129}, {oy, 19}},
+    {D, {bx, 0}, {oy, 21}, {bx, 129}, {B, 1}},
+};
+}  // namespace closed_rows
+
+// The screen frame's inner top-left shadow (sw, sh).
+namespace shadow_rows {
+constexpr uint8_t sw = P0, sh = P1;
+static const bevel_row rows[] = {
+    {D, {0, 1}, {0, 19}, {0, 1}, {sh, -3}},
+    {D, {0, 1}, {0, 19}, {sw, -3}, {0, 19}},
+    {K, {0, 2}, {0, 20}, {0, 2}, {sh, -4}},
+    {K, {0, 3}, {0, 20}, {sw, -4}, {0, 20}},
+};
+}  // namespace shadow_rows
+
+static int32_t list_bottom(int32_t m)
+{
+    return wadd(wadd(ui_state.menu_origin_y, wmul(ITEM_PITCH, ui_state.menu_item_count[m])), 40);
+}
+
+static void paint_title_up(screen_ctx *s, int32_t m)
+{
+    paint_rows(s, title_rows::flat, title_x(m), ui_state.menu_origin_y);
+}
+
+static void paint_menu_list(screen_ctx *s, int32_t m)
+{
+    paint_open_list(s, title_x(m), ui_state.menu_origin_y, ui_state.menu_item_count[m]);
+}
+
+static void paint_frame_shadow(screen_ctx *s)
+{
+    paint_rows(s, shadow_rows::rows, ui_state.screen_w, ui_state.screen_h);
+}
+
+static void paint_menu_closed(screen_ctx *s, int32_t m)
+{
+    paint_title_up(s, m);
+    paint_rows(s, closed_rows::rows, title_x(m), ui_state.menu_origin_y, list_bottom(m));
+    paint_frame_shadow(s);
+}
+
+// Title m highlighted; the dark face stays current.
+TESMOR_API z_demdy01(screen_ctx *s, int32_t, int32_t, int32_t m)
+{
+    if (s && slot_ok(m)) paint_rows(s, title_rows::highlighted, title_x(m), ui_state.menu_origin_y);
+    return 0;
+}
+
+void erase_closed_lists(screen_ctx *s)
+{
+    if (!s) return;
+    for (int32_t m = 0; m < MENU_SLOTS; m++)
+        if (ui_state.menu_open[m] == 0 && ui_state.menu_list_shown[m] == 1) {
+            paint_menu_closed(s, m);
+            ui_state.menu_list_shown[m] = 0;
+        }
+}
+
+// ---- titles -----------------------------------------------------------------------------
+
+static bool pointer_inside(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    int32_t mx = ui_state.mouse_x, my = ui_state.mouse_y;
+    return left < mx && top < my && mx < right && my < bottom;
+}
+
+// 65 columns: a title's last column is the next title's first.
+static bool over_title(int32_t m)
+{
+    int32_t bx = title_x(m), oy = ui_state.menu_origin_y;
+    return pointer_inside(wsub(bx, 1), wsub(oy, 1), wadd(bx, 65), wadd(oy, 19));
+}
+
+static void close_menu(int32_t m)
+{
+    ui_state.menu_open[m] = 0;
+    ui_state.menu_any_open = 0;
+}
+
+// Fetched: text, m, n (the menu's item count). The label is written in the
+// current colour. menu_any_open becomes 1 only at the call after the one
+// whose click opened the list, when the slide finds the list open.
+TESMOR_API z_bUt(arg_stream *s, int32_t, int32_t, int32_t)
+{
+    if (!s) return 0;
+    const char *text = s->get_str();
+    int32_t a[2];
+    stream_call c = stream_ints(s, a, 2);
+    int32_t m = a[0];
+    if (!c.go || !slot_ok(m)) return c.result;
+
+    // The items' latch delivers the click that closes a menu to its items
+    // in that frame only: a menu found closed here keeps no latch.
+    if (ui_state.menu_open[m] == 0) ui_state.menu_item_armed[m] = 0;
+
+    ui_state.menu_item_count[m] = a[1];
+    draw_text(c.screen, wadd(wmul(TITLE_PITCH, m), ui_state.menu_text_dx), ui_state.menu_text_y, text);
+
+    if (over_title(m)) {
+        ui_state.menu_title_hot[m] = 1;
+        z_demdy01(c.screen, 0, 0, m);
+        for (int32_t k = 0; k < MENU_SLOTS; k++)  // slide the open list here
+            if (ui_state.menu_open[k] == 1) {
+                ui_state.menu_open[k] = 0;
+                ui_state.menu_open[m] = 1;
+                ui_state.menu_any_open = 1;
+                break;
+            }
+        if (press_test()) {
+            if (ui_state.menu_open[m] == 0)
+                ui_state.menu_open[m] = 1;
+            else if (ui_state.menu_open[m] == 1)
+                close_menu(m);
+        }
+    } else {
+        if (ui_state.menu_title_hot[m] == 1) {
+            paint_title_up(c.screen, m);
+            ui_state.menu_title_hot[m] = 0;
+        }
+        if (press_test() && ui_state.menu_open[m] == 1) close_menu(m);
+    }
+
+    if (ui_state.menu_open[m] == 1) {
+        paint_menu_list(c.screen, m);
+        ui_state.menu_list_shown[m] = 1;
+    }
+    z_kuroiro(c.screen, 0, 0, 0);
+    return 0;
+}
+
+// ---- items ------------------------------------------------------------------------------
+
+// Item j's zone: columns bx + 1..bx + 127, rows oy + 18 j + 20..oy + 18 j + 35.
+static bool over_item(int32_t m, int32_t j)
+{
+    int32_t bx = title_x(m), top = item_y(j);
+    return pointer_inside(bx, wadd(top, 19), wadd(bx, 128), wadd(top, 36));
+}
+
+// Fetched: text, m, j. While the menu is open the item shows and tracks the
+// pointer; in the frame a click closed it, the armed latch records that
+// click as the item's choice.
+TESMOR_API z_a_bUt(arg_stream *s, int32_t, int32_t, int32_t)
+{
+    if (!s) return 0;
+    const char *text = s->get_str();
+    int32_t a[2];
+    stream_call c = stream_ints(s, a, 2);
+    int32_t m = a[0], j = a[1];
+    if (!c.go || !slot_ok(m) || !slot_ok(j)) return c.result;
+
+    int32_t &state = ui_state.menu_item_state[m][j];
+    int32_t &armed = ui_state.menu_item_armed[m];
+    bool over = over_item(m, j);
+    if (ui_state.menu_open[m] == 1) {
+        int32_t bx = title_x(m), top = item_y(j);
+        if (over) {
+            z_aoiro(c.screen, 0, 0, 0);
+            fill_box(c.screen, wadd(bx, 3), wadd(top, 22), wadd(bx, 126), wadd(top, 36));
+            z_siroiro(c.screen, 0, 0, 0);
+            state = press_test() ? ITEM_CHOSEN : ITEM_OVER;
+        } else {
+            state = 0;
+        }
+        draw_text(c.screen, wadd(bx, 22), wadd(top, 23), text);
+        z_kuroiro(c.screen, 0, 0, 0);
+        armed = ARMED;
+    } else if (ui_state.menu_open[m] == 0 && armed == ARMED) {
+        if (!over)
+            state = 0;
+        else if (press_test()) {
+            state = ITEM_CHOSEN;
+            armed = 0;
+        }
+    }
+    return 0;
+}
+
+TESMOR_API z_resetF_B(int32_t m, int32_t j, int32_t, int32_t)
+{
+    if (slot_ok(m) && slot_ok(j)) ui_state.menu_item_state[m][j] = 0;
+    return 0;
+}
