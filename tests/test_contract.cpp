@@ -48,6 +48,13 @@ static std::vector<stream_case> stream_cases(script_array *six)
         {"z_mado_button", {"b", 0, 0, 0, 0, 0, 0, 0}},
         {"z_mado_button_revs", {"b", 0, 0, 0, 0, 0, 0, 0}},
         {"z_mado_button_o", {"b", 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"z_bUt", {"File", 0, 3}},
+        {"z_a_bUt", {"Open", 0, 0}},
+        {"z_mdbt01", {six[1]}},
+        {"z_mdbt02", {1, 2, 3, 4, 5}},
+        {"z_mdbt03", {1, 2, 3, 4, 5, 6}},
+        {"z_mdbt04", {1, 2, 3, 4, 5}},
+        {"z_mdbt05", {six[2], six[3]}},
         {"z_linea", {0, 0, 63, 47, 0xFFFFFF}},
         {"drawgcopy", {1, 0, 0, 64, 48, 0, 0}},
         {"drawgcopyb", {1, 0, 0, 64, 48, 0, 0}},
@@ -98,7 +105,7 @@ TEST_F(lib, MissingRecordsAreNeverTouched)
                              "z_akairo", "z_midoriiro", "z_murasakiiro", "z_haiiro", "z_haiiroi", "z_xline",
                              "z_yline", "drw_btn", "z_pset", "z_get_bt_hx", "z_get_bt_hy", "z_bl_mia", "z_bl_mib",
                              "func1", "func4x", "func4y", "z_demdy02", "z_demdy05", "z_demdy06", "z_demdy07",
-                             "z_demdy04a", "z_sentaku", "z_sentakukuro"})
+                             "z_demdy04a", "z_sentaku", "z_sentakukuro", "z_demdy01"})
         EXPECT_EQ(h.call(name, nullptr, 1, 2, 3), 0) << name;
     char title[260] = "x";
     EXPECT_EQ(h.call("func3", nullptr, 0, 0, (int32_t)(intptr_t)title), 0);
