@@ -27,7 +27,9 @@ constexpr uint32_t rgb(int r, int g, int b) { return (uint32_t)r | (uint32_t)g <
 struct script_array {
     explicit script_array(size_t bytes, uint8_t fill = 0);
     int32_t *data() { return (int32_t *)(store.data() + GUARD); }
+    const int32_t *data() const { return (const int32_t *)(store.data() + GUARD); }
     int32_t &operator[](size_t i) { return data()[i]; }
+    int32_t operator[](size_t i) const { return data()[i]; }
     size_t size() const { return bytes / 4; }
     bool guards_intact() const;
     var_desc *var() { return &desc; }  // the descriptor direct-form exports take
