@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The demo in a real window, driven by real X pointer events: a menu choice,
+# a window dragged by its title bar and dropped, folded and opened again, a
+# toggle, a mode tab, a drag in the pad, and Esc. Each step waits, bounded,
+# until the demo's state report shows its outcome; the last checks pixels
+# of what the window showed.
+#
+#   e2e.sh DEMO_EXE     (under Wine, with DISPLAY set and xdotool at hand)
+set -euo pipefail
+demo=$1
+[ -n "${DISPLAY:-}" ] || { echo "e2e: no DISPLAY, skipped"; exit 77; }
+command -v xdotool >/dev/null || { echo "e2e: no xdotool, skipped"; exit 77; }
+
+work=$(mktemp -d)
+report=$work/report.txt
+pid=""
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+winpath() { winepath -w "$1" 2>/dev/null; }
+
+timeout 150 wine "$demo" --report "$(winpath "$report")" --shots "$(winpath "$work")" &
+pid=$!
+
+fail() {
+    echo "e2e: $*"
+    [ -f "$report" ] && sed 's/^/  report: /' "$report"
+    exit 1
+}
+# Waits until a line of the report matches the pattern.
+wait_for() {
+    local seconds=${2:-15} i
+    for ((i = 0; i < seconds * 10; i++)); do
+        [ -f "$report" ] && grep -qE "^$1\$" "$report" && return 0
+        kill -0 "$pid" 2>/dev/null || fail "the demo stopped while waiting for '$1'"
+        sleep 0.1
+    done
+    fail "no '$1' within ${seconds} s"
+}
+
+wait_for 'origin -?[0-9]+ -?[0-9]+' 60
+read -r _ ox oy < <(grep '^origin' "$report")
+
+# Points are in the demo's screen; a pause lets the frames see each event.
+at() { xdotool mousemove $((ox + $1)) $((oy + $2)); sleep 0.15; }
+click() { at "$1" "$2"; xdotool click 1; sleep 0.15; }
+drag() {
+    at "$1" "$2"
+    xdotool mousedown 1
+    sleep 0.15
+    local i
+    for i in 1 2 3 4 5 6 7 8; do at $(($1 + ($3 - $1) * i / 8)) $(($2 + ($4 - $2) * i / 8)); done
+    xdotool mouseup 1
+    sleep 0.15
+}
+
+echo "e2e: choose File/Open"
+click 30 8
+at 40 46
+click 40 46
+wait_for 'last File/Open'
+
+echo "e2e: drag the preview window by its title bar and drop it"
+drag 250 40 480 40
+wait_for 'window 2 400 30 0'
+
+echo "e2e: fold it, and open it again"
+click 595 40
+wait_for 'window 2 400 30 1'
+click 595 40
+wait_for 'window 2 400 30 0'
+
+echo "e2e: turn the grid toggle on"
+click 40 82
+wait_for 'grid 1'
+
+echo "e2e: switch to the anim tab"
+click 106 227
+wait_for 'mode 2'
+
+echo "e2e: drag in the pad"
+drag 400 260 430 250
+wait_for 'pad 30 -10'
+
+echo "e2e: what the window shows"
+touch "$work/shot.request"
+wait_for 'shots 1'
+# The moved window's title bar, and its old place: background again.
+shown=$(wine "$demo" --probe "$(winpath "$work/window.png")" 420 36 200 100 | tr -d '\r' | tr '\n' ' ')
+[ "$shown" = "00007f 7f7f7f " ] || fail "the window shows '$shown', not '00007f 7f7f7f '"
+
+echo "e2e: Esc quits"
+at 620 190
+xdotool key Escape
+for ((i = 0; i < 150; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "Esc did not quit the demo"
+grep -q '^quit$' "$report" || fail "the demo did not say it quit"
+pid=""
+echo "e2e: passed"
