@@ -69,14 +69,19 @@ bool window_pictures(const std::string &dir)
     {
         // Push raised, push in its click frame, reversed, toggle on.
         sheet p(332, 80);
-        p.frame(110, 53);
-        p.h.stream("z_mado", {"Buttons", 0, 290, 36, 7, 0, 0});
-        p.frame(110, 53, true, true);
-        p.h.stream("z_mado", {"Buttons", 0, 290, 36, 7, 0, 0});
-        p.h.stream("z_mado_button", {" Push", 0, 4, 8, 0, 0, 8, 0});
-        p.h.stream("z_mado_button", {" Pressed", 0, 76, 8, 0, 0, 8, 0});
-        p.h.stream("z_mado_button_revs", {" Reversed", 0, 148, 8, 0, 0, 8, 0});
-        p.h.stream("z_mado_button_o", {" Toggle", 0, 220, 8, 0, 0, 8, 0, 0});
+        auto buttons = [&] {
+            p.h.stream("z_mado", {"Buttons", 0, 290, 36, 7, 0, 0});
+            p.h.stream("z_mado_button", {" Push", 0, 4, 8, 0, 0, 8, 0});
+            p.h.stream("z_mado_button", {" Pressed", 0, 76, 8, 0, 0, 8, 0});
+            p.h.stream("z_mado_button_revs", {" Reversed", 0, 148, 8, 0, 0, 8, 0});
+            p.h.stream("z_mado_button_o", {" Toggle on", 0, 220, 8, 0, 0, 8, 0, 0});
+        };
+        p.frame(250, 53);
+        buttons();
+        p.frame(250, 53, true, true);  // the toggle turns on
+        buttons();
+        p.frame(110, 53, true, true);  // the push button in its click frame
+        buttons();
         ok &= p.save(dir, "buttons.png");
     }
     return ok;
@@ -126,6 +131,8 @@ bool bevel_pictures(const std::string &dir)
     {
         sheet p(440, 130);
         screen_ctx *c = &p.s.ctx;
+        p.h.call("z_haiiro", c);
+        p.h.stream("z_boxf", {0, 0, 439, 129});
         p.h.stream("z_demdy04", {8, 8, 60, 60});           // raised panel
         p.h.call("z_demdy05", c, 90, 8, 100);              // bar
         p.h.call("z_demdy06", c, 90, 40, 30);              // fold button, up
@@ -133,8 +140,6 @@ bool bevel_pictures(const std::string &dir)
         p.h.stream("z_demdy08", {200, 0, 63, 0, -11, 15});  // button faces at (200 + 4, 8)
         p.h.stream("z_demdy09", {200, 0, 63, 0, 19, 15});
         p.h.stream("z_demdy02ex", {90, 70, 190, 110});     // dark box
-        p.h.call("z_haiiro", c);
-        p.h.stream("z_boxf", {280, 0, 439, 129});
         p.h.stream("z_demdy03", {290, 0, 3, 0});           // open list, 4 rows
         ok &= p.save(dir, "bevels.png");
     }

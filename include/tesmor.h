@@ -123,6 +123,17 @@ typedef int32_t (__stdcall *tesmor_export)(int32_t, int32_t, int32_t, int32_t);
     X(func1, DIRECT) X(func4x, DIRECT) X(func4y, DIRECT) X(functest, DIRECT) \
     X(func2, DIRECT) X(func3, DIRECT) X(stt0, DIRECT) X(z_sttk, DIRECT)
 
+/* Hosts that link against the import library (lib/libtesmor.dll.a) instead
+ * of looking the exports up define TESMOR_LINKED before including this
+ * header: every export is then declared by its plain name, as in
+ * z_mouse(x, y, width, height), with its four arguments as int32_t. */
+#ifdef TESMOR_LINKED
+#define TESMOR_DECLARE_(name, form) \
+    __declspec(dllimport) int32_t __stdcall name(int32_t, int32_t, int32_t, int32_t);
+TESMOR_EXPORTS(TESMOR_DECLARE_)
+#undef TESMOR_DECLARE_
+#endif
+
 #ifdef __cplusplus
 }
 #endif
