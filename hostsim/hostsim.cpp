@@ -217,8 +217,12 @@ screen *host::find_screen(int id)
 
 host::host(const char *dll)
 {
+    // TESMOR_DLL names another build of the library to load, such as the
+    // one with undefined-behaviour traps.
+    const char *other = getenv("TESMOR_DLL");
+    if (other && *other) dll = other;
     dll_ = LoadLibraryA(dll);
-    if (!dll_) die("LoadLibrary tesmor.dll");
+    if (!dll_) die("LoadLibrary of the library");
     record_.error_word = &error;
     record_.cur_screen_id = &cur_screen;
     record_.get_var = fetch_var;

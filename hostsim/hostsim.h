@@ -86,7 +86,8 @@ struct screen {
 
 class host {
 public:
-    // Loads the DLL (LoadLibrary); fails the process loudly if it can't.
+    // Loads the DLL (LoadLibrary), or the one the environment variable
+    // TESMOR_DLL names; fails the process loudly if it can't.
     explicit host(const char *dll = "tesmor.dll");
     ~host();
     host(const host &) = delete;

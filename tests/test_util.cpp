@@ -61,7 +61,8 @@ TEST_F(lib, WindowTitleIsCopiedUpTo259Characters)
 }
 
 // A helper thread finds the box by its caption and presses a button, so the
-// test can never wait on a person.
+// test can never wait on a person. The caption carries the process id: the
+// same test may run at the same time in another process.
 static void answer_box(const char *caption, int button, std::atomic<bool> &answered)
 {
     for (int tries = 0; tries < 500 && !answered; tries++) {
@@ -83,10 +84,11 @@ TEST_F(lib, MessageBoxReportsTheChosenButton)
         int button;
         int32_t result;
     } cases[] = {{MB_OK, IDOK, -1}, {MB_YESNO, IDYES, -6}, {MB_YESNO, IDNO, -7}};
+    std::string caption = "tesmor test box " + std::to_string(GetCurrentProcessId());
     for (auto &c : cases) {
         std::atomic<bool> answered{false};
-        std::thread helper(answer_box, "tesmor test box", c.button, std::ref(answered));
-        int32_t r = h.call("func2", "Proceed?", (int32_t)(intptr_t) "tesmor test box", c.type);
+        std::thread helper(answer_box, caption.c_str(), c.button, std::ref(answered));
+        int32_t r = h.call("func2", "Proceed?", (int32_t)(intptr_t)caption.c_str(), c.type);
         answered = true;
         helper.join();
         EXPECT_EQ(r, c.result) << c.type;
