@@ -322,9 +322,4 @@ screen_ctx *__cdecl host::fetch_screen(int32_t id)
     return s ? &s->ctx : nullptr;
 }
 
-int gdi_objects()
-{
-    return (int)GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-}
-
 }  // namespace hostsim

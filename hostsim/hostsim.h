@@ -132,7 +132,4 @@ private:
     arg_stream record_{};
 };
 
-// Counts GDI objects of the process (what a host would see leak).
-int gdi_objects();
-
 }  // namespace hostsim

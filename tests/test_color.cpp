@@ -119,12 +119,18 @@ TEST_F(lib, EachColourCallReplacesAndDeletesTheBrushAndPen)
     EXPECT_EQ(GetObjectType(scr.ctx.fill_brush), (DWORD)OBJ_BRUSH);
     EXPECT_EQ(GetObjectType(scr.ctx.line_pen), (DWORD)OBJ_PEN);
 
-    // However many colour calls, the process holds no more GDI objects.
-    int objects = hostsim::gdi_objects();
+    // However many colour calls, only the latest brush and pen stay alive.
+    // (GDI hands out the value of a deleted object again after a while, so
+    // an old value may name the current brush or pen.)
+    std::vector<HGDIOBJ> replaced;
     for (int i = 0; i < 2000; i++) {
-        h.call("z_color", &scr.ctx, i, i * 3, i * 7);
-        h.call("z_haiiro", &scr.ctx);
+        replaced.push_back(scr.ctx.fill_brush);
+        replaced.push_back(scr.ctx.line_pen);
+        h.call(i % 2 ? "z_haiiro" : "z_color", &scr.ctx, i, i * 3, i * 7);
     }
-    EXPECT_EQ(hostsim::gdi_objects(), objects);
+    int alive = 0;
+    for (HGDIOBJ old : replaced)
+        alive += GetObjectType(old) != 0 && old != scr.ctx.fill_brush && old != scr.ctx.line_pen;
+    EXPECT_EQ(alive, 0);
     EXPECT_TRUE(scr.record_intact());
 }

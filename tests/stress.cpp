@@ -1,0 +1,584 @@
+// The stress test: seeded random frames of pointer and button input and
+// random calls of every export, mostly in the frame order and sometimes out
+// of it, with realistic, boundary and extreme arguments. After every call it
+// checks what a host can see:
+//
+//   - no crash (an access violation or a trap), and no call that runs on
+//     for more than a few seconds;
+//   - no byte changed outside a screen's pixels, a script array's listed size
+//     or the library's own fields of a screen record;
+//   - after each z_mado, at most one hot window; item states within 0..2;
+//   - each screen holds one live brush and one live pen of the library's,
+//     and every brush and pen it replaced is gone;
+//   - a stream call made with a pending error returns that error and changes
+//     no pixel, no script array and nothing of the state the frame begin
+//     copies out.
+//
+// On a failure it prints the seed and the shortest call sequence it finds
+// that still fails (by dropping calls), ready to become a plain test.
+//
+//   stress.exe [CALLS [SEED]]
+//
+// Not called: func2, whose message box waits for a person.
+#include <windows.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "hostsim.h"
+
+using hostsim::arg;
+using hostsim::script_array;
+
+// ---- what can be called ------------------------------------------------------------------
+//
+// Argument kinds, one letter each:
+//   i  an int: realistic, boundary or extreme      k  an index: mostly 0..15
+//   x  an x coordinate      y  a y coordinate      o  a screen offset
+//   t  a text or none       S  a screen record or none
+//   V  a 64-byte var_desc, one without data, or none
+//   A  one of the frame begin's arrays or none     m  a 4-byte variable or none
+//   P  a pointer to a 4-byte int or none           B  a 260-byte buffer or none
+//   b  a button word        h  a held value        -  ignored, any int
+struct export_def {
+    const char *name;
+    bool stream;
+    const char *kinds;
+    bool widget;  // drawn more often: the interface a script runs every frame
+};
+
+static const export_def exports[] = {
+    {"z_mouse", false, "xyii", false},         {"z_bl_bt", false, "bh--", false},
+    {"z_las", false, "----", false},           {"z_get_bt_hx", false, "V---", false},
+    {"z_get_bt_hy", false, "V---", false},     {"z_bl_mia", false, "V---", false},
+    {"z_bl_mib", false, "V---", false},        {"z_aDDbT", true, "AAAAAA", false},
+    {"z_color", false, "Siii", false},         {"z_siroiro", false, "S---", false},
+    {"z_kuroiro", false, "S---", false},       {"z_haiiroii", false, "S---", false},
+    {"z_aoiro", false, "S---", false},         {"z_kiiroiro", false, "S---", false},
+    {"z_akairo", false, "S---", false},        {"z_midoriiro", false, "S---", false},
+    {"z_murasakiiro", false, "S---", false},   {"z_haiiro", false, "S---", false},
+    {"z_haiiroi", false, "S---", false},       {"z_mado_color", false, "-k--", false},
+    {"z_boxf", true, "xyxy", false},           {"z_line", true, "xyxy", false},
+    {"z_lline", true, "xyxy", false},          {"z_xline", false, "Sxyx", false},
+    {"z_yline", false, "Sxyy", false},         {"drw_btn", false, "Sxy-", false},
+    {"z_pset", false, "Sxy-", false},          {"z_lo_line", true, "xyxy", false},
+    {"z_lo_boxf", true, "xyxy", false},        {"z_mes", true, "txy", false},
+    {"z_gcopy", true, "oxyiixy", false},       {"z_demdy02", false, "Sii-", false},
+    {"z_demdy02ex", true, "xyxy", false},      {"z_demdy02exa", true, "iixyxy", false},
+    {"z_demdy03", true, "xyik", false},        {"z_demdy04", true, "xyii", false},
+    {"z_demdy05", false, "Sxyi", false},       {"z_demdy06", false, "Sxyi", false},
+    {"z_demdy07", false, "Sxyi", false},       {"z_demdy08", true, "xxiyyi", false},
+    {"z_demdy09", true, "xxiyyi", false},      {"z_mado", true, "tkiixyi", true},
+    {"z_demdy04a", false, "Skii", false},      {"z_sentaku", false, "S---", false},
+    {"z_sentakukuro", false, "S---", false},   {"z_mado_mes", true, "tkxy", true},
+    {"z_mado_boxf", true, "kxyii", true},      {"z_mado_line", true, "kxyxy", true},
+    {"z_mado_lline", true, "kxyxy", true},     {"z_mado_gcopy", true, "koxyiixy", true},
+    {"z_mado_button", true, "tkxyiixy", true}, {"z_mado_button_revs", true, "tkxyiixy", true},
+    {"z_mado_button_o", true, "tkxyiixyk", true},
+    {"z_bUt", true, "tki", true},              {"z_a_bUt", true, "tkk", true},
+    {"z_resetF_B", false, "kk--", false},      {"z_demdy01", false, "S--k", false},
+    {"z_mdbt01", true, "m", true},             {"z_mdbt02", true, "iiiii", true},
+    {"z_mdbt03", true, "iiiiii", true},        {"z_mdbt04", true, "iiiii", true},
+    {"z_mdbt05", true, "mm", true},            {"z_linea", true, "xyxyi", false},
+    {"drawgcopy", true, "oxyiixy", false},     {"drawgcopyb", true, "oxyiixy", false},
+    {"func1", false, "Pi--", false},           {"func4x", false, "Piii", false},
+    {"func4y", false, "Piii", false},          {"functest", false, "i---", false},
+    {"func3", false, "S--B", false},           {"stt0", false, "----", false},
+    {"z_sttk", false, "----", false},
+};
+constexpr int EXPORTS = sizeof exports / sizeof exports[0];
+
+static int find_export(const char *name)
+{
+    for (int i = 0; i < EXPORTS; i++)
+        if (!strcmp(exports[i].name, name)) return i;
+    fprintf(stderr, "stress: no export %s in the table\n", name);
+    exit(2);
+}
+
+static const char *const texts[] = {"", "x", "File", "   edit", nullptr, "\xff\xfe high bytes",
+                                    "a title far wider than any window could ever show, and then some more "
+                                    "text again, and again, until it runs on well past three hundred "
+                                    "characters, which no title bar, menu cell or button label will hold; "
+                                    "it is painted whole all the same, one TextOutA, and clipped by GDI "
+                                    "to the buffer like everything else that the library paints."};
+constexpr int TEXTS = sizeof texts / sizeof texts[0];
+static const int screen_ids[] = {0, 1, 2, 9};  // 9 names no screen
+
+struct call {
+    int16_t fn;
+    int8_t screen;  // index into screen_ids: the current screen id
+    int32_t error;  // the pending error during a stream call, 0 for none
+    int32_t v[10];
+};
+
+// ---- the random sequence -------------------------------------------------------------------
+
+struct rng {
+    uint64_t s;
+    uint32_t next()
+    {
+        s ^= s << 13, s ^= s >> 7, s ^= s << 17;
+        return (uint32_t)(s >> 16);
+    }
+    int below(int n) { return (int)(next() % (uint32_t)n); }
+    bool chance(int percent) { return below(100) < percent; }
+};
+
+struct generator {
+    rng r;
+    long bad = 0;  // arguments drawn from outside what a careful script passes
+
+    int32_t extreme()
+    {
+        static const int32_t v[] = {INT_MIN, INT_MAX, INT_MIN + 1, INT_MAX - 1, 1 << 30, -(1 << 30), 1000000};
+        bad++;
+        return v[r.below(7)];
+    }
+    int32_t any_int()
+    {
+        int p = r.below(100);
+        if (p < 60) return r.below(90) - 10;
+        if (p < 80) {
+            static const int32_t b[] = {0, -1, 1, 15, 16, 63, 64, 47, 48, 31, 32, 8, 16, 319};
+            return b[r.below(14)];
+        }
+        if (p < 92) return r.below(4000) - 2000;
+        return p < 96 ? extreme() : (int32_t)r.next();
+    }
+    int32_t coord(int size)
+    {
+        if (r.chance(85)) return r.below(size + 20) - 10;
+        return any_int();
+    }
+    int32_t index()
+    {
+        int p = r.below(100);
+        if (p < 85) return r.below(16);
+        bad++;
+        static const int32_t b[] = {16, -1, 17, 255, INT_MIN, INT_MAX};
+        return b[r.below(6)];
+    }
+    int32_t pool(int n, int null_percent)
+    {
+        if (r.chance(null_percent)) return bad++, -1;
+        return r.below(n);
+    }
+
+    call make(int fn)
+    {
+        call c{};
+        c.fn = (int16_t)fn;
+        c.screen = (int8_t)(r.chance(95) ? r.below(3) : (bad++, 3));
+        const export_def &e = exports[fn];
+        if (e.stream && r.chance(5)) {
+            static const int32_t errors[] = {1, 7, -3, INT_MIN, 12345};
+            c.error = errors[r.below(5)];
+            bad++;
+        }
+        for (int k = 0; e.kinds[k]; k++) {
+            int32_t &v = c.v[k];
+            switch (e.kinds[k]) {
+            case 'x': v = coord(64); break;
+            case 'y': v = coord(48); break;
+            case 'k': v = index(); break;
+            case 'o': v = r.chance(80) ? r.below(5) - 2 : any_int(); break;
+            case 't': v = r.below(TEXTS); break;
+            case 'S': v = pool(3, 5); break;
+            case 'V': v = r.chance(5) ? (bad++, 3) : pool(3, 3); break;
+            case 'A': v = pool(1, 3); break;
+            case 'm': v = pool(2, 5); break;
+            case 'P': v = pool(2, 5); break;
+            case 'B': v = pool(1, 5); break;
+            case 'b': v = r.chance(25) ? 512 : r.chance(85) ? 0 : (int32_t)r.next(); break;
+            case 'h': v = r.chance(45) ? 1 : r.chance(90) ? 0 : any_int(); break;
+            default: v = any_int(); break;
+            }
+        }
+        return c;
+    }
+
+    // Frames as a script runs them, with now and then a call out of order.
+    std::vector<call> sequence(long n, long &frames)
+    {
+        static const int mouse = find_export("z_mouse"), buttons = find_export("z_bl_bt"),
+                         begin = find_export("z_aDDbT"), cleanup = find_export("z_sentakukuro"),
+                         outline = find_export("z_sentaku");
+        std::vector<int> widgets;
+        for (int i = 0; i < EXPORTS; i++)
+            if (exports[i].widget) widgets.push_back(i);
+        std::vector<call> out;
+        frames = 0;
+        while ((long)out.size() < n) {
+            frames++;
+            call m = make(mouse);
+            if (r.chance(95)) m.v[2] = 64, m.v[3] = 48;
+            out.push_back(m);
+            out.push_back(make(buttons));
+            call b = make(begin);
+            out.push_back(b);
+            out.push_back(make(cleanup));
+            for (int k = 2 + r.below(12); k > 0; k--)
+                out.push_back(make(r.chance(50) ? widgets[r.below((int)widgets.size())] : r.below(EXPORTS)));
+            out.push_back(make(outline));
+        }
+        out.resize((size_t)n);
+        return out;
+    }
+};
+
+// ---- running calls ---------------------------------------------------------------------------
+
+// A crash or a trap inside a call lands back in run_call() through this.
+static void *jump_buffer[5];
+static volatile bool armed = false;
+static volatile DWORD crash_code = 0;
+static void *saved_seh = nullptr;
+static volatile LONG call_started = 0;  // GetTickCount at the call, while armed
+
+static void *seh_head()
+{
+    void *p;
+    asm volatile("movl %%fs:0, %0" : "=r"(p));
+    return p;
+}
+static void set_seh_head(void *p) { asm volatile("movl %0, %%fs:0" : : "r"(p) : "memory"); }
+
+static LONG CALLBACK on_exception(EXCEPTION_POINTERS *e)
+{
+    DWORD code = e->ExceptionRecord->ExceptionCode;
+    bool fatal = code == EXCEPTION_ACCESS_VIOLATION || code == EXCEPTION_ILLEGAL_INSTRUCTION ||
+                 code == EXCEPTION_PRIV_INSTRUCTION || code == EXCEPTION_INT_DIVIDE_BY_ZERO ||
+                 code == EXCEPTION_INT_OVERFLOW || code == EXCEPTION_STACK_OVERFLOW ||
+                 code == EXCEPTION_ARRAY_BOUNDS_EXCEEDED;
+    if (!armed || !fatal) return EXCEPTION_CONTINUE_SEARCH;
+    armed = false;
+    crash_code = code;
+    __builtin_longjmp(jump_buffer, 1);
+}
+
+constexpr DWORD HANG_MS = 5000;
+static std::string hang_report;  // what to print if the current call hangs
+
+static DWORD WINAPI watchdog(void *)
+{
+    for (;;) {
+        Sleep(200);
+        if (armed && GetTickCount() - (DWORD)call_started > HANG_MS) {
+            fprintf(stderr, "stress: FAILED: a call ran for more than %lu ms: %s\n", HANG_MS, hang_report.c_str());
+            fflush(stderr);
+            ExitProcess(4);
+        }
+    }
+}
+
+// A freshly loaded library with its screens and script arrays.
+struct world {
+    hostsim::host h;
+    hostsim::screen *screens[3];
+    script_array six[6] = {script_array{1024}, script_array{64}, script_array{64},
+                           script_array{64}, script_array{64}, script_array{128}};
+    script_array look[6] = {script_array{1024}, script_array{64}, script_array{64},
+                            script_array{64}, script_array{64}, script_array{128}};
+    script_array wins[3] = {script_array{64}, script_array{64, 1}, script_array{64, 0xFF}};
+    script_array vars[2] = {script_array{4}, script_array{4}};
+    script_array text_buffer{260, 0x77};
+    var_desc no_data{};
+    std::vector<HGDIOBJ> last_brush = std::vector<HGDIOBJ>(3), last_pen = std::vector<HGDIOBJ>(3);
+    std::vector<HGDIOBJ> retired;
+
+    world()
+    {
+        screens[0] = &h.make_screen(0, 64, 48);
+        screens[1] = &h.make_screen(1, 32, 16);
+        screens[2] = &h.make_screen(2, 16, 8, true);
+        screens[2]->ctx.show_now = 1;  // immediate mode: the line exports show at once
+        screens[2]->pristine.show_now = 1;
+    }
+
+    std::vector<script_array *> arrays()
+    {
+        std::vector<script_array *> a;
+        for (auto &x : six) a.push_back(&x);
+        for (auto &x : wins) a.push_back(&x);
+        for (auto &x : vars) a.push_back(&x);
+        a.push_back(&text_buffer);
+        return a;
+    }
+};
+
+struct outcome {
+    bool failed = false;
+    std::string what;
+};
+
+static long checks_guard = 0, checks_hot = 0, checks_gdi = 0, checks_error = 0;
+
+static std::string describe(const call &c)
+{
+    const export_def &e = exports[c.fn];
+    std::string s;
+    if (c.error) s += "h.error = " + std::to_string(c.error) + "; ";
+    s += "h.cur_screen = " + std::to_string(screen_ids[c.screen]) + "; ";
+    s += e.stream ? "h.stream(\"" : "h.call(\"";
+    s += e.name;
+    s += e.stream ? "\", {" : "\"";
+    for (int k = 0; e.kinds[k]; k++) {
+        int32_t v = c.v[k];
+        if (k || !e.stream) s += ", ";
+        switch (e.kinds[k]) {
+        case 't': s += texts[v] ? "text" + std::to_string(v) : "nullptr"; break;
+        case 'S': s += v < 0 ? "nullptr" : "&screen" + std::to_string(v) + ".ctx"; break;
+        case 'V': s += v < 0 ? "nullptr" : v == 3 ? "&no_data" : "wins" + std::to_string(v) + ".var()"; break;
+        case 'A': s += v < 0 ? "arg(nullptr, 0)" : "array"; break;
+        case 'm': s += v < 0 ? "arg(nullptr, 0)" : "var" + std::to_string(v); break;
+        case 'P': s += v < 0 ? "nullptr" : "var" + std::to_string(v) + ".data()"; break;
+        case 'B': s += v < 0 ? "nullptr" : "text_buffer.data()"; break;
+        default: s += std::to_string(v); break;
+        }
+    }
+    s += e.stream ? "});" : ");";
+    return s;
+}
+
+static int32_t as_int(const void *p) { return (int32_t)(intptr_t)p; }
+
+// The call itself, its arguments resolved against the world.
+static int32_t invoke(world &w, const call &c, int &fetches)
+{
+    const export_def &e = exports[c.fn];
+    w.h.cur_screen = screen_ids[c.screen];
+    if (e.stream) {
+        std::vector<arg> args;
+        for (int k = 0; e.kinds[k]; k++) {
+            int32_t v = c.v[k];
+            switch (e.kinds[k]) {
+            case 't': args.emplace_back(texts[v]); break;
+            case 'A': args.push_back(v < 0 ? arg(nullptr, 0) : arg(w.six[k])); break;
+            case 'm': args.push_back(v < 0 ? arg(nullptr, 0) : arg(w.vars[v])); break;
+            default: args.emplace_back(v); break;
+            }
+        }
+        fetches = (int)args.size();
+        w.h.error = c.error;
+        int32_t r = w.h.stream(e.name, args);
+        w.h.error = 0;
+        return r;
+    }
+    int32_t a[4] = {0, 0, 0, 0};
+    for (int k = 0; k < 4; k++) {
+        int32_t v = c.v[k];
+        switch (e.kinds[k]) {
+        case 'S': a[k] = v < 0 ? 0 : as_int(&w.screens[v]->ctx); break;
+        case 'V': a[k] = v < 0 ? 0 : v == 3 ? as_int(&w.no_data) : as_int(w.wins[v].var()); break;
+        case 'P': a[k] = v < 0 ? 0 : as_int(w.vars[v].data()); break;
+        case 'B': a[k] = v < 0 ? 0 : as_int(w.text_buffer.data()); break;
+        default: a[k] = v; break;
+        }
+    }
+    fetches = 0;
+    return w.h.call(e.name, a[0], a[1], a[2], a[3]);
+}
+
+// Runs one call with the crash and hang guards armed.
+static bool guarded(world &w, const call &c, int32_t &result, int &fetches)
+{
+    hang_report = describe(c);
+    saved_seh = seh_head();
+    if (__builtin_setjmp(jump_buffer)) {
+        set_seh_head(saved_seh);
+        return false;
+    }
+    call_started = (LONG)GetTickCount();
+    armed = true;
+    result = invoke(w, c, fetches);
+    armed = false;
+    return true;
+}
+
+static std::vector<uint8_t> pixels_of(world &w)
+{
+    GdiFlush();
+    std::vector<uint8_t> all;
+    for (auto *s : w.screens) all.insert(all.end(), s->ctx.pixels, s->ctx.pixels + s->pixel_bytes);
+    return all;
+}
+
+static std::vector<uint8_t> arrays_of(world &w)
+{
+    std::vector<uint8_t> all;
+    for (auto *a : w.arrays()) all.insert(all.end(), a->store.begin(), a->store.end());
+    return all;
+}
+
+// The state the frame begin copies out, into the world's own arrays.
+static std::vector<uint8_t> copy_out(world &w, int screen)
+{
+    w.h.cur_screen = screen_ids[screen];
+    w.h.stream("z_aDDbT", {w.look[0], w.look[1], w.look[2], w.look[3], w.look[4], w.look[5]});
+    std::vector<uint8_t> all;
+    for (auto &a : w.look) all.insert(all.end(), a.store.begin(), a.store.end());
+    return all;
+}
+
+static outcome check_after(world &w, const call &c)
+{
+    outcome o;
+    auto fail = [&](const std::string &what) {
+        o.failed = true;
+        o.what = what;
+    };
+    checks_guard++;
+    for (int i = 0; i < 3; i++) {
+        if (!w.screens[i]->guards_intact()) return fail("bytes changed outside the pixels of screen " + std::to_string(i)), o;
+        if (!w.screens[i]->record_intact()) return fail("host bytes of screen record " + std::to_string(i) + " changed"), o;
+    }
+    int n = 0;
+    for (auto *a : w.arrays()) {
+        if (!a->guards_intact()) return fail("bytes changed outside script array " + std::to_string(n)), o;
+        n++;
+    }
+    for (auto &a : w.look)
+        if (!a.guards_intact()) return fail("bytes changed outside a frame-begin array"), o;
+
+    // Brushes and pens: the current ones live, every one replaced deleted.
+    checks_gdi++;
+    for (int i = 0; i < 3; i++) {
+        screen_ctx &s = w.screens[i]->ctx;
+        if (s.fill_brush && GetObjectType(s.fill_brush) != OBJ_BRUSH) return fail("a screen's brush is not a live brush"), o;
+        if (s.line_pen && GetObjectType(s.line_pen) != OBJ_PEN) return fail("a screen's pen is not a live pen"), o;
+        if (w.last_brush[i] && w.last_brush[i] != s.fill_brush) w.retired.push_back(w.last_brush[i]);
+        if (w.last_pen[i] && w.last_pen[i] != s.line_pen) w.retired.push_back(w.last_pen[i]);
+        w.last_brush[i] = s.fill_brush;
+        w.last_pen[i] = s.line_pen;
+    }
+    for (HGDIOBJ old : w.retired) {
+        bool current = false;
+        for (auto *s : w.screens) current |= old == s->ctx.fill_brush || old == s->ctx.line_pen;
+        DWORD type = GetObjectType(old);
+        if (!current && (type == OBJ_BRUSH || type == OBJ_PEN)) return fail("a replaced brush or pen was not deleted"), o;
+    }
+    if (w.retired.size() > 64) w.retired.erase(w.retired.begin(), w.retired.end() - 32);
+
+    static const int mado = find_export("z_mado"), begin = find_export("z_aDDbT");
+    if (c.fn == mado && !c.error) {
+        checks_hot++;
+        copy_out(w, c.screen);
+        int ones = 0;
+        for (int i = 0; i < 16; i++) ones += w.look[4][i] == 1;
+        if (ones > 1) return fail(std::to_string(ones) + " hot windows after z_mado"), o;
+        for (int k = 0; k < 256; k++)
+            if (w.look[0][k] < 0 || w.look[0][k] > 2) return fail("an item state outside 0..2"), o;
+    }
+    if (c.fn == begin && !c.error && c.v[0] >= 0)
+        for (int k = 0; k < 256; k++)
+            if (w.six[0][k] < 0 || w.six[0][k] > 2) return fail("an item state outside 0..2"), o;
+    return o;
+}
+
+// Runs the sequence on a fresh library; the first failure ends it.
+static outcome run(const std::vector<call> &calls, size_t &failed_at)
+{
+    world w;
+    for (size_t i = 0; i < calls.size(); i++) {
+        const call &c = calls[i];
+        failed_at = i;
+        std::vector<uint8_t> state, pixels, arrays;
+        if (c.error) {
+            checks_error++;
+            state = copy_out(w, c.screen);
+            pixels = pixels_of(w);
+            arrays = arrays_of(w);
+        }
+        int32_t result = 0;
+        int fetches = 0;
+        if (!guarded(w, c, result, fetches)) {
+            char what[64];
+            snprintf(what, sizeof what, "crash (exception 0x%08lx)", crash_code);
+            return {true, what};
+        }
+        if (c.error) {
+            if (result != c.error) return {true, "a pending error did not come back"};
+            if (w.h.fetched() != fetches) return {true, "not every argument was fetched before the error check"};
+            if (pixels_of(w) != pixels) return {true, "pixels changed under a pending error"};
+            if (arrays_of(w) != arrays) return {true, "a script array changed under a pending error"};
+            if (copy_out(w, c.screen) != state) return {true, "the state changed under a pending error"};
+        }
+        outcome o = check_after(w, c);
+        if (o.failed) return o;
+    }
+    return {};
+}
+
+// Drops chunks of calls, smaller and smaller, as long as the sequence still
+// fails the same way.
+static std::vector<call> shrink(std::vector<call> calls, const std::string &what)
+{
+    int replays = 0;
+    DWORD start = GetTickCount();
+    for (size_t chunk = calls.size() / 2; chunk >= 1 && replays < 4000 && GetTickCount() - start < 120000;) {
+        bool dropped = false;
+        for (size_t i = 0; i + chunk <= calls.size() && replays < 4000;) {
+            std::vector<call> shorter(calls.begin(), calls.begin() + (long)i);
+            shorter.insert(shorter.end(), calls.begin() + (long)(i + chunk), calls.end());
+            size_t at = 0;
+            replays++;
+            outcome o = run(shorter, at);
+            if (o.failed && o.what == what) {
+                shorter.resize(at + 1);
+                calls = shorter;
+                dropped = true;
+            } else {
+                i += chunk;
+            }
+        }
+        if (!dropped) chunk /= 2;
+        if (chunk > calls.size() / 2) chunk = calls.size() / 2;
+    }
+    return calls;
+}
+
+int main(int argc, char **argv)
+{
+    long n = argc > 1 ? atol(argv[1]) : 20000;
+    uint64_t seed = argc > 2 ? strtoull(argv[2], nullptr, 0) : 1;
+    AddVectoredExceptionHandler(1, on_exception);
+    CreateThread(nullptr, 0, watchdog, nullptr, 0, nullptr);
+
+    generator g{{seed * 0x9E3779B97F4A7C15ull + 1}};
+    long frames = 0;
+    std::vector<call> calls = g.sequence(n, frames);
+    DWORD t0 = GetTickCount();
+    size_t at = 0;
+    outcome o = run(calls, at);
+    DWORD ms = GetTickCount() - t0;
+
+    // With a replaced brush or pen left alive on every colour call, the
+    // process would have run out of GDI objects by now.
+    HBRUSH probe = CreateSolidBrush(0);
+    bool room = probe != nullptr;
+    if (probe) DeleteObject(probe);
+
+    printf("stress: seed %llu, %ld calls in %ld frames, %ld bad inputs, %lu ms\n", (unsigned long long)seed, n, frames,
+           g.bad, ms);
+    printf("stress: checks: %ld stray-write, %ld brush-and-pen, %ld one-hot, %ld pending-error\n", checks_guard,
+           checks_gdi, checks_hot, checks_error);
+    if (!o.failed && room) {
+        printf("stress: crashes 0, hangs 0, stray writes 0, leaked objects 0, changes under a pending error 0\n");
+        return 0;
+    }
+    if (!o.failed) {
+        printf("stress: FAILED: GDI objects ran out\n");
+        return 1;
+    }
+    printf("stress: FAILED at call %zu of seed %llu: %s\n", at, (unsigned long long)seed, o.what.c_str());
+    std::vector<call> failing(calls.begin(), calls.begin() + (long)at + 1);
+    std::vector<call> shortest = shrink(failing, o.what);
+    printf("stress: the shortest sequence found that still fails (%zu calls):\n", shortest.size());
+    for (const call &c : shortest) printf("    %s\n", describe(c).c_str());
+    return 1;
+}
