@@ -95,6 +95,9 @@ public:
 
     // The export by its decorated name, or null when the DLL lacks it.
     tesmor_export find(const char *name);
+    // From now on calls of `name` go to fn instead (benchmarks measure the
+    // host's own share this way).
+    void replace_export(const char *name, tesmor_export fn) { exports_[name] = fn; }
     // A direct-form call.
     int32_t call(const char *name, int32_t a = 0, int32_t b = 0, int32_t c = 0, int32_t d = 0);
     int32_t call(const char *name, const void *a, int32_t b = 0, int32_t c = 0, int32_t d = 0);
