@@ -16,15 +16,19 @@
 
 // Four bands 4 pixels wide along the rectangle's edges, in the current colour:
 // they cover everything dotted_frame4 draws on the same corners.
+namespace outline_rows {
+constexpr uint8_t l = P0, t = P1, r = P2, b = P3;
+static const bevel_row bands[] = {
+    {CURRENT, {l, 0}, {t, 0}, {r, 0}, {t, 3}},   // top
+    {CURRENT, {l, 0}, {b, -3}, {r, 0}, {b, 0}},  // bottom
+    {CURRENT, {l, 0}, {t, 0}, {l, 3}, {b, 0}},   // left
+    {CURRENT, {r, -3}, {t, 0}, {r, 0}, {b, 0}},  // right
+};
+}  // namespace outline_rows
+
 static void paint_outline4(screen_ctx *s, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    static const bevel_row bands[] = {
-        {CURRENT, {P0, 0}, {P1, 0}, {P2, 0}, {P1, 3}},
-        {CURRENT, {P0, 0}, {P3, -3}, {P2, 0}, {P3, 0}},
-        {CURRENT, {P0, 0}, {P1, 0}, {P0, 3}, {P3, 0}},
-        {CURRENT, {P2, -3}, {P1, 0}, {P2, 0}, {P3, 0}},
-    };
-    paint_rows(s, bands, x1, y1, x2, y2);
+    paint_rows(s, outline_rows::bands, x1, y1, x2, y2);
 }
 
 // The screen frame of a sw x sh screen around its work area (1, 19)-(sw-3, sh-3).
