@@ -185,10 +185,9 @@ TESMOR_API z_mdbt05(arg_stream *s, int32_t, int32_t, int32_t)
     if (int32_t err = pending_error(s)) return err;
 
     int32_t x = ui_state.win_x[PAD_WINDOW], y = ui_state.win_y[PAD_WINDOW];
-    int32_t mx = ui_state.mouse_x, my = ui_state.mouse_y;
-    if (wadd(x, 3) < mx && mx < wadd(x, 323) && wadd(y, 19) < my && my < wadd(y, 339)) {
-        if (press_test()) ui_state.pad_x0 = mx, ui_state.pad_y0 = my;
-        if (hold_test()) ui_state.pad_x = mx, ui_state.pad_y = my;
+    if (pointer_within(wadd(x, 3), wadd(y, 19), wadd(x, 323), wadd(y, 339))) {
+        if (press_test()) ui_state.pad_x0 = ui_state.mouse_x, ui_state.pad_y0 = ui_state.mouse_y;
+        if (hold_test()) ui_state.pad_x = ui_state.mouse_x, ui_state.pad_y = ui_state.mouse_y;
     }
     if (dx) *dx = wsub(ui_state.pad_x, ui_state.pad_x0);
     if (dy) *dy = wsub(ui_state.pad_y, ui_state.pad_y0);

@@ -115,17 +115,11 @@ void erase_closed_lists(screen_ctx *s)
 
 // ---- titles -----------------------------------------------------------------------------
 
-static bool pointer_inside(int32_t left, int32_t top, int32_t right, int32_t bottom)
-{
-    int32_t mx = ui_state.mouse_x, my = ui_state.mouse_y;
-    return left < mx && top < my && mx < right && my < bottom;
-}
-
 // 65 columns: a title's last column is the next title's first.
 static bool over_title(int32_t m)
 {
     int32_t bx = title_x(m), oy = ui_state.menu_origin_y;
-    return pointer_inside(wsub(bx, 1), wsub(oy, 1), wadd(bx, 65), wadd(oy, 19));
+    return pointer_within(wsub(bx, 1), wsub(oy, 1), wadd(bx, 65), wadd(oy, 19));
 }
 
 static void close_menu(int32_t m)
@@ -191,7 +185,7 @@ TESMOR_API z_bUt(arg_stream *s, int32_t, int32_t, int32_t)
 static bool over_item(int32_t m, int32_t j)
 {
     int32_t bx = title_x(m), top = item_y(j);
-    return pointer_inside(bx, wadd(top, 19), wadd(bx, 128), wadd(top, 36));
+    return pointer_within(bx, wadd(top, 19), wadd(bx, 128), wadd(top, 36));
 }
 
 // Fetched: text, m, j. While the menu is open the item shows and tracks the

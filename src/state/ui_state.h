@@ -79,6 +79,14 @@ static_assert(sizeof ui_state.win_drag == TESMOR_DRAG_PAIR_BYTES);
 inline bool press_test() { return (ui_state.click_bits & ui_state.button_mask) != 0; }
 inline bool hold_test() { return (ui_state.hold_bits & ui_state.button_mask) != 0; }
 
+// The pointer strictly inside (left, top)-(right, bottom): every hot zone is
+// tested this way, its bounds one pixel outside the pixels that count.
+inline bool pointer_within(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    int32_t mx = ui_state.mouse_x, my = ui_state.mouse_y;
+    return left < mx && top < my && mx < right && my < bottom;
+}
+
 // A slot, menu, item or toggle index a script passed, before it indexes a
 // table: every such table has 16 entries.
 static_assert(WIN_SLOTS == 16 && MENU_SLOTS == 16 && ITEM_SLOTS == 16 && TOGGLE_SLOTS == 16);

@@ -55,8 +55,7 @@ bool pointer_on(const button &b)
 {
     if (ui_state.win_hot[b.i] != 1) return false;
     int32_t left = wadd(client_x(b.i), b.x), top = wadd(client_y(b.i), b.y);
-    int32_t mx = ui_state.mouse_x, my = ui_state.mouse_y;
-    return wsub(left, 1) < mx && mx < wadd(left, b.w) && top < my && my < wadd(top, b.h);
+    return pointer_within(wsub(left, 1), top, wadd(left, b.w), wadd(top, b.h));
 }
 
 static bool clicked(const button &b) { return pointer_on(b) && press_test(); }

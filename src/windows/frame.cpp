@@ -36,28 +36,22 @@ TESMOR_API z_demdy04a(screen_ctx *s, int32_t i, int32_t w, int32_t h)
     return 0;
 }
 
-// ---- pointer boxes: strict on all four sides --------------------------------------
-
-static bool pointer_inside(int32_t left, int32_t top, int32_t right, int32_t bottom)
-{
-    int32_t mx = ui_state.mouse_x, my = ui_state.mouse_y;
-    return left < mx && top < my && mx < right && my < bottom;
-}
+// ---- pointer boxes ------------------------------------------------------------------
 
 static bool in_window(int32_t x, int32_t y, int32_t w, int32_t h, bool folded)
 {
-    return pointer_inside(x, y, wadd(wadd(x, w), 8), folded ? wadd(y, 24) : wadd(wadd(y, h), 24));
+    return pointer_within(x, y, wadd(wadd(x, w), 8), folded ? wadd(y, 24) : wadd(wadd(y, h), 24));
 }
 
 static bool in_fold_button(int32_t x, int32_t y, int32_t w)
 {
     int32_t r = wadd(x, w);
-    return pointer_inside(wsub(r, 11), wadd(y, 6), wadd(r, 1), wadd(y, 14));
+    return pointer_within(wsub(r, 11), wadd(y, 6), wadd(r, 1), wadd(y, 14));
 }
 
 static bool in_title(int32_t x, int32_t y, int32_t w)
 {
-    return pointer_inside(wadd(x, 4), wadd(y, 4), wadd(wadd(x, w), 3), wadd(y, 16));
+    return pointer_within(wadd(x, 4), wadd(y, 4), wadd(wadd(x, w), 3), wadd(y, 16));
 }
 
 // ---- hover, fold and grab -----------------------------------------------------------
