@@ -33,3 +33,12 @@ inline void expect_picture(const hostsim::screen &s, const picture &pic, theme_c
 
 // The colour the tests clear a screen to, which no painter uses.
 inline const uint32_t UNTOUCHED = rgb(0, 200, 0);
+
+// How many pixels of two screens of the same size differ.
+inline int differing_pixels(const hostsim::screen &a, const hostsim::screen &b)
+{
+    int n = 0;
+    for (int y = 0; y < a.h(); y++)
+        for (int x = 0; x < a.w(); x++) n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}

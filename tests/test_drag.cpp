@@ -98,10 +98,7 @@ TEST_F(desk, WindowIsPaintedFromItsPartsInEveryFoldState)
             h.call("z_demdy06", &oracle.ctx, X, Y, w);
             h.cur_screen = 1;
 
-            int differ = 0;
-            for (int y = 0; y < s.h(); y++)
-                for (int x = 0; x < s.w(); x++) differ += s.pixel(x, y) != oracle.pixel(x, y);
-            EXPECT_EQ(differ, 0) << "theme " << theme << " folded " << c.folded << " border " << c.border_only;
+            EXPECT_EQ(differing_pixels(s, oracle), 0) << "theme " << theme << " folded " << c.folded << " border " << c.border_only;
         }
     }
 }

@@ -156,10 +156,7 @@ TEST_F(editor, StatusPanelsShowTheirLabels)
         h.cur_screen = 2;
         for (auto &p : c.expected) p(*this);
         h.cur_screen = 1;
-        int differ = 0;
-        for (int y = 0; y < s.h(); y++)
-            for (int x = 0; x < s.w(); x++) differ += s.pixel(x, y) != oracle.pixel(x, y);
-        EXPECT_EQ(differ, 0) << c.name << " " << c.values[4].i;
+        EXPECT_EQ(differing_pixels(s, oracle), 0) << c.name << " " << c.values[4].i;
     }
 }
 

@@ -80,7 +80,7 @@ TESMOR_API z_mado_button_o(arg_stream *s, int32_t, int32_t, int32_t)
     button b;
     int32_t slot;
     stream_call c = fetch_button(s, b, &slot, 1);
-    if (!c.go || !slot_ok(b.i) || slot < 0 || slot >= TOGGLE_SLOTS) return c.result;
+    if (!c.go || !slot_ok(b.i) || !slot_ok(slot)) return c.result;
     int32_t idle = wneg(b.i);
     if (ui_state.win_folded[b.i]) return idle;
     int32_t &state = ui_state.toggle_state[slot];
