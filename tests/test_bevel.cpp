@@ -20,6 +20,11 @@ TEST_F(lib, EveryPainterPaintsItsRowsInEveryTheme)
           "..WWLLLDK.",
           "..WDDDDDK.",
           "..KKKKKKK."}},
+        {"raised face of negative height", [](lib &t) { t.h.stream("z_demdy08", {-2, 0, 6, -17, 0, -2}); },
+         {"..KKKKKK....",
+          "...W...D....",
+          "..WWWWWDK...",
+          "..WWWWWDL..."}},
         {"sunken face", [](lib &t) { t.h.stream("z_demdy09", {-3, 1, 6, -20, 3, 4}); },
          {"..........",
           "..........",
@@ -75,12 +80,12 @@ TEST_F(lib, EveryPainterPaintsItsRowsInEveryTheme)
           "LLLLLLLLLLL.",
           "LLLLLLLLLLL.",
           "LLLLLLLLLLL."}},
-        {"screen frame edges", [](lib &t) { t.h.stream("z_demdy02exa", {10, 27, 3, 3, 6, 6}); },
+        {"screen frame edges", [](lib &t) { t.h.stream("z_demdy02exa", {10, 27, 3, 5, 6, 8}); },
          {"LLLLLLLLLLL.", "LLLLLLLLLLL.", "LLLLLLLLLLL.",
+          "LLL.....LLL.", "LLL.....LLL.",
           "LLLDDDD.LLL.", "LLLDDDD.LLL.", "LLLDDDD.LLL.", "LLLDDDD.LLL.",
           "LLL.....LLL.", "LLL.....LLL.", "LLL.....LLL.", "LLL.....LLL.", "LLL.....LLL.", "LLL.....LLL.",
-          "LLL.....LLL.", "LLL.....LLL.", "LLL.....LLL.", "LLL.....LLL.", "LLL.....LLL.", "LLL.....LLL.",
-          "LLL.....LLL.",
+          "LLL.....LLL.", "LLL.....LLL.", "LLL.....LLL.", "LLL.....LLL.", "LLL.....LLL.",
           "LLKKKKKWLLL.",
           "LLK....WLLL.",
           "LLK....WLLL.",
@@ -101,6 +106,25 @@ TEST_F(lib, EveryPainterPaintsItsRowsInEveryTheme)
             uint32_t left = strcmp(c.what, "dark box") ? 0 : themes[theme].dark;
             EXPECT_EQ((uint32_t)scr.ctx.cur_color, left) << c.what << " theme " << theme;
         }
+    }
+}
+
+// A screen frame too small for its work area: what is left of it are the
+// strips, the left one 3 columns wide and the top band 24 rows high.
+TEST_F(lib, TinyScreenFramesKeepTheirStrips)
+{
+    h.call("z_mado_color", 0, 0);
+    scr.clear(UNTOUCHED);
+    h.call("z_demdy02", &scr.ctx, 2, 27);  // 3 columns wide
+    for (int y : {0, 10, 19, 26}) {
+        EXPECT_EQ(scr.pixel(0, y), themes[0].light) << y;
+        EXPECT_EQ(scr.pixel(3, y), UNTOUCHED) << y;
+    }
+    scr.clear(UNTOUCHED);
+    h.call("z_demdy02", &scr.ctx, 10, 21);  // 22 rows high
+    for (int x : {0, 5, 10}) {
+        EXPECT_EQ(scr.pixel(x, 23), themes[0].light) << x;
+        EXPECT_EQ(scr.pixel(x, 24), UNTOUCHED) << x;
     }
 }
 

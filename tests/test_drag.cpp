@@ -142,9 +142,13 @@ TEST_F(drag, OutlineFollowsThePointerAndTheWindowDropsWhereItWas)
     EXPECT_EQ(dotted_band(130, 60, 338, 180), in_colour(OUTLINE));
     EXPECT_EQ(xs[0], 100) << "the window itself stays";
 
+    const uint32_t MARK = rgb(1, 2, 3);
+    s.set_pixel(380, 250, MARK);
     drag_to(190, 80);
     EXPECT_EQ(dotted_band(140, 70, 348, 190), in_colour(OUTLINE));
     EXPECT_EQ(s.pixel(135, 178), themes[0].dark) << "the previous outline is erased";
+    EXPECT_EQ(s.pixel(336, 100), themes[0].dark) << "its right band too";
+    EXPECT_EQ(s.pixel(380, 250), MARK) << "and nothing else: it lay inside the work area";
 
     rest(190, 80);
     EXPECT_EQ(drag_open(0), 0);
@@ -215,6 +219,25 @@ TEST_F(drag, FoldButtonFlipsOncePerPressAndShowsPressedWhileHeld)
     EXPECT_EQ(drag_folded(0) + drag_open(0), 0);
 }
 
+// The fold button takes the pointer at columns 290..300, rows 57..63.
+TEST_F(drag, EveryEdgeOfTheFoldButton)
+{
+    struct {
+        int x, y, folds;
+    } points[] = {
+        {290, 60, 1}, {300, 60, 1}, {295, 57, 1}, {295, 63, 1},
+        {289, 60, 0}, {301, 60, 0}, {295, 56, 0}, {295, 64, 0},
+    };
+    script_array open{64};
+    for (auto &p : points) {
+        h.call("z_bl_mia", open.var());
+        rest(p.x, p.y);
+        click(p.x, p.y);
+        rest(p.x, p.y);
+        EXPECT_EQ(folded[0], p.folds) << p.x << "," << p.y;
+    }
+}
+
 TEST_F(drag, HeldValueOtherThanOneEndsTheDrag)
 {
     rest(150, 60);
@@ -278,6 +301,20 @@ TEST_F(pair_of_windows, HighestSlotTakesThePointerAndAloneReacts)
     EXPECT_EQ(std::count(hot.data(), hot.data() + 16, 1), 1);
 }
 
+// Values other than 1 that a script wrote into the hot flags are cleared
+// as soon as one window is hot, even when that window is slot 0.
+TEST_F(desk, OneHotWindowClearsStrayFlags)
+{
+    shown = {{0, 100, 60, 97, 29}};
+    script_array stray{64};
+    stray[5] = 2;
+    stray[9] = -1;
+    h.call("z_bl_mib", stray.var());
+    rest(150, 100);
+    EXPECT_EQ(hot[0], 1);
+    for (int i = 1; i < 16; i++) EXPECT_EQ(hot[i], 0) << i;
+}
+
 TEST_F(pair_of_windows, DuringADragNoHotFlagFollowsThePointer)
 {
     rest(120, 60);
@@ -290,6 +327,54 @@ TEST_F(pair_of_windows, DuringADragNoHotFlagFollowsThePointer)
 }
 
 // ---- the erases ---------------------------------------------------------------------------
+
+// An erase that reaches the screen frame's strips (columns below 3 or past
+// W - 4, rows below 23 or past H - 4 for the outline; a box not strictly
+// inside 2 < x, x2 < W - 3, y2 < H - 3 for the old place) repaints the whole
+// frame; one that stays inside erases only itself. Window 0 is 200 x 100.
+TEST_F(desk, ErasesRepaintTheFrameExactlyWhenTheyReachIt)
+{
+    struct {
+        const char *what;
+        int X, Y;       // the window's frame corner
+        bool old_place;  // the erase of the old place, else of the outline
+        bool repaint;
+    } cases[] = {
+        {"outline at x 3", 3, 40, false, false},    {"outline at x 2", 2, 40, false, true},
+        {"outline at y 23", 40, 23, false, false},  {"outline at y 22", 40, 22, false, true},
+        {"outline to x 396", 188, 40, false, false}, {"outline to x 397", 189, 40, false, true},
+        {"outline to y 296", 40, 176, false, false}, {"outline to y 297", 40, 177, false, true},
+        {"old place at x 3", 3, 40, true, false},   {"old place at x 2", 2, 40, true, true},
+        {"old place to x 396", 188, 40, true, false}, {"old place to x 397", 189, 40, true, true},
+        {"old place to y 296", 40, 173, true, false}, {"old place to y 297", 40, 174, true, true},
+    };
+    for (auto &c : cases) {
+        // The screen is cleared right before z_sentakukuro of the frame
+        // under test, so what that call paints stands alone.
+        auto frame = [&](int x, int y, bool press, int held, bool clear) {
+            h.call("z_mouse", x, y, s.w(), s.h());
+            h.call("z_bl_bt", press ? 512 : 0, held);
+            frame_begin();
+            if (clear) s.clear(UNTOUCHED);
+            h.call("z_sentakukuro", &s.ctx);
+            bool repainted = s.pixel(399, 150) != UNTOUCHED;
+            h.stream("z_mado", {"win", 0, 200, 100, c.X - 3, c.Y - 21, 0});
+            h.call("z_sentaku", &s.ctx);
+            return repainted;
+        };
+        int tx = c.X + 20, ty = c.Y + 8;  // on the title bar
+        frame(tx, ty, false, 0, false);
+        frame(tx, ty, true, 1, false);
+        if (!c.old_place) {
+            EXPECT_EQ(frame(tx, ty, false, 1, true), c.repaint) << c.what;  // erases the outline where it began
+        } else {
+            frame(tx, ty, false, 0, false);  // released: the drop, with no travel
+            EXPECT_EQ(frame(tx, ty, false, 0, true), c.repaint) << c.what;  // the erase of the old place
+        }
+        for (int k = 0; k < 4; k++) frame(tx, ty, false, 0, false);  // the drag and its erases are over
+        EXPECT_EQ(xs[0], c.X) << c.what << ": no travel, no move";
+    }
+}
 
 // The two repaints of the work area and its frame, on a 12 x 28 screen.
 TEST_F(desk, ErasesNearTheEdgeRepaintTheWorkAreaAndFrameInEveryTheme)

@@ -115,6 +115,35 @@ TEST_F(bar, ItemsFollowThePointerAndAClickChoosesOne)
     h.call("z_resetF_B", 0, 1);
     step(30, 45);
     EXPECT_EQ(item(0, 1), 0);
+
+    // The closing click's choice ends the latch: the items after the chosen
+    // one keep what the last open frame gave them, here item 2's "over".
+    step(30, 8, true);
+    step(30, 63);
+    step(30, 45, true);  // onto item 1 and click, in one frame
+    step(300, 200);
+    EXPECT_EQ(item(0, 1), 2);
+    EXPECT_EQ(item(0, 2), 1);
+    EXPECT_EQ(item(0, 0), 0);
+}
+
+// Item 1's zone, edge by edge: columns 2..128, rows 38..53.
+TEST_F(bar, EveryEdgeOfAnItemsZone)
+{
+    struct {
+        int x, y, state;
+    } points[] = {
+        {2, 38, 1}, {128, 53, 1}, {60, 38, 1}, {60, 53, 1},
+        {1, 45, 0}, {129, 45, 0}, {60, 37, 0}, {60, 54, 0},
+    };
+    for (auto &p : points) {
+        step(30, 8, true);  // open menu 0
+        step(p.x, p.y);
+        begin(p.x, p.y);
+        EXPECT_EQ(item(0, 1), p.state) << p.x << "," << p.y;
+        calls();
+        step(300, 200, true);  // closed again
+    }
 }
 
 // A click elsewhere closes the menu with no choice. A later click where an
@@ -149,18 +178,21 @@ TEST_F(bar, PointerOnTheSharedColumnHighlightsBothTitles)
     EXPECT_EQ(s.pixel(100, 0), WHITE);
 }
 
-// Title text goes at (64 m + 10, 3), in the colour current before the call.
+// Title text goes at (64 m + 10, 3), in the colour current before the call:
+// the very pixels z_mes paints there.
 TEST_F(bar, TitleTextStandsInItsCell)
 {
+    auto &oracle = h.make_screen(2, 400, 300);
+    oracle.clear(UNTOUCHED);
+    h.cur_screen = 2;
+    h.call("z_kuroiro", &oracle.ctx);
+    for (int m : {0, 2, 4}) h.stream("z_mes", {"Menu", 64 * m + 10, 3});
+    h.cur_screen = 1;
     step(300, 200);
-    int left = 999, right = -1, top = 999;
     for (int y = 0; y < 19; y++)
-        for (int x = 129; x < 193; x++)
-            if (s.pixel(x, y) == 0) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y);
-    EXPECT_GE(left, 138);
-    EXPECT_LE(left, 140);
-    EXPECT_GE(top, 3);
-    EXPECT_LT(right, 193);
+        for (int x = 0; x < 400; x++)
+            if (oracle.pixel(x, y) == 0) EXPECT_EQ(s.pixel(x, y), 0u) << x << "," << y;
+            else EXPECT_NE(s.pixel(x, y), 0u) << x << "," << y;
 }
 
 TEST_F(bar, NothingOpensBeforeTheFirstFrameBegin)

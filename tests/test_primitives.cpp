@@ -68,6 +68,22 @@ TEST_F(lib, StreamShapesPaintTheirPixels)
                                            ".##.#.#.#.#.#.",
                                            ".#.#.#.#.#.#..",
                                        })},
+        // Right to left there are no top and bottom dots, and the sides
+        // show their last dot, one row past each ring's bottom.
+        {"z_lo_boxf", {12, 1, 1, 11}, picture({
+                                           "................",
+                                           ".#..........#...",
+                                           "#............#..",
+                                           ".#..........#.#.",
+                                           "#............#.#",
+                                           ".#..........#.#.",
+                                           "#............#.#",
+                                           ".#..........#.#.",
+                                           "#............#.#",
+                                           ".#..........#.#.",
+                                           "#............#..",
+                                           ".#..........#...",
+                                       })},
     };
     for (auto &c : cases) {
         scr.clear();

@@ -59,6 +59,8 @@ TEST_F(windows, ContentIsPaintedAtTheClientOrigin)
              return p;
          }()},
         {"z_mado_lline", {2, 1, 1, 1, 1}, {{25, 30}}},
+        // Corners right to left: each edge is a reversed fill, as GDI takes it.
+        {"z_mado_lline", {2, 3, 0, 0, 2}, {{26, 29}, {27, 29}, {24, 30}, {27, 30}, {24, 31}, {26, 31}, {27, 31}, {28, 31}}},
         {"z_mado_boxf", {5, 0, 0, 0, 0}, {{4, 19}}},  // a window never placed
         {"z_mado_boxf", {2, -30, -40, 0, 0}, {}},     // no clipping: off the screen
     };
@@ -110,10 +112,10 @@ TEST_F(windows, CopyLandsWindowRelativeFromTheSourcesOwnCoordinates)
     auto &src = h.make_screen(2, 32, 16);
     for (int y = 0; y < 16; y++)
         for (int x = 0; x < 32; x++) src.set_pixel(x, y, rgb(x * 8 + 1, y * 16, 9));
-    EXPECT_EQ(h.stream("z_mado_gcopy", {0, 1, 3, 4, 2, 2, 1, 1}), 0);
-    EXPECT_EQ(lit(), rect(15, 20, 16, 21));
+    EXPECT_EQ(h.stream("z_mado_gcopy", {0, 1, 3, 4, 3, 2, 1, 1}), 0);  // 3 wide, 2 high
+    EXPECT_EQ(lit(), rect(15, 20, 17, 21));
     EXPECT_EQ(s.pixel(15, 20), src.pixel(3, 4));
-    EXPECT_EQ(s.pixel(16, 21), src.pixel(4, 5));
+    EXPECT_EQ(s.pixel(17, 21), src.pixel(5, 5));
 
     // Offset 0 copies within the current screen.
     h.stream("z_mado_gcopy", {0, 0, 15, 20, 1, 1, 20, 20});
