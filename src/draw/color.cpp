@@ -2,6 +2,7 @@
 // whole: cur_color, the text colour, fill_brush and line_pen, deleting the
 // brush and pen it replaces, so a screen holds one of each at any time.
 #include "draw/draw.h"
+#include "draw/paint.h"
 #include "state/ui_state.h"
 
 #define PALETTE_FORM 0x01000000
@@ -15,8 +16,12 @@ TESMOR_API z_color(screen_ctx *screen, int32_t r, int32_t g, int32_t b)
     screen->cur_color = (int32_t)value;
     SetBkMode(screen->buffer_dc, TRANSPARENT);
     SetTextColor(screen->buffer_dc, value);
-    if (screen->fill_brush) DeleteObject(screen->fill_brush);
+    if (screen->fill_brush) {
+        brush_deleted(screen->fill_brush);
+        DeleteObject(screen->fill_brush);
+    }
     screen->fill_brush = CreateSolidBrush(value);
+    brush_made(screen->fill_brush, value);
     if (screen->line_pen) DeleteObject(screen->line_pen);
     screen->line_pen = CreatePen(PS_SOLID, 0, value);
     return 0;

@@ -1,13 +1,23 @@
 // The drawing kit's GDI boundary: fill, flush, text and blit, one small
-// function each. Nothing here examines a GDI result.
+// function each. Nothing here examines a GDI result. Fills and text are
+// written straight into the pixels when paint.cpp says that gives GDI's
+// result; otherwise, and for everything else, GDI paints.
 #include <cstring>
 
 #include "draw/draw.h"
+#include "draw/paint.h"
 
 void fill_box(screen_ctx *screen, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
+    // No brush (none made yet on this screen, or its making failed): nothing
+    // to paint with. FillRect would take a null brush for a system colour.
+    if (!screen->fill_brush) return;
     RECT r = {x1, y1, wadd(x2, 1), wadd(y2, 1)};
+    uint32_t bgr;
+    if (const raster *px = direct_target(screen))
+        if (brush_pixel(screen, &bgr) && raster_fill(*px, r.left, r.top, r.right, r.bottom, bgr)) return;
     FillRect(screen->buffer_dc, &r, screen->fill_brush);
+    gdi_painted();
 }
 
 // The window shows the buffer shifted by (view_x, view_y). The window's DC is
@@ -29,12 +39,17 @@ void flush_rect(screen_ctx *screen, int32_t x, int32_t y, int32_t w, int32_t h)
 void draw_text(screen_ctx *screen, int32_t x, int32_t y, const char *text)
 {
     if (!text) return;
-    size_t n = strlen(text);
-    TextOutA(screen->buffer_dc, x, y, text, n > INT32_MAX ? INT32_MAX : (int)n);
+    size_t len = strlen(text);
+    int n = len > INT32_MAX ? INT32_MAX : (int)len;
+    if (const raster *px = direct_target(screen))
+        if (glyphs_draw(screen->buffer_dc, *px, x, y, text, n)) return;
+    TextOutA(screen->buffer_dc, x, y, text, n);
+    gdi_painted();
 }
 
 void blit_block(screen_ctx *dst, int32_t dx, int32_t dy, int32_t w, int32_t h,
                 screen_ctx *src, int32_t sx, int32_t sy)
 {
     BitBlt(dst->buffer_dc, dx, dy, w, h, src->buffer_dc, sx, sy, SRCCOPY);
+    gdi_painted();
 }

@@ -1,8 +1,17 @@
-// The load hook. The library's state is a static block that is zero at load,
-// so there is nothing to set up or tear down here.
+// The load hook. The library's state is a static block that is zero at load;
+// what the environment switches is read here, once.
 #include <windows.h>
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID)
+#include "draw/paint.h"
+#include "host/host.h"
+
+uint32_t call_serial;
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved)
 {
+    if (reason == DLL_PROCESS_ATTACH) paint_load();
+    // Unloaded by FreeLibrary (not at process exit): give back what the
+    // paint layer keeps between calls.
+    if (reason == DLL_PROCESS_DETACH && !reserved) paint_unload();
     return TRUE;
 }

@@ -43,6 +43,12 @@ static_assert(offsetof(arg_stream, get_screen) == 0x48);
 
 static_assert(offsetof(var_desc, value_ptr) == 0x1C);
 
+// Counts the library's calls from the host: every export that paints bumps
+// it before it paints, so what the paint layer learns about a screen's DC
+// holds for one call only (a host may change its DC between calls).
+extern uint32_t call_serial;
+inline void new_call() { call_serial++; }
+
 // The pending host error, 0 when there is none.
 inline int32_t pending_error(const arg_stream *s)
 {
@@ -52,6 +58,7 @@ inline int32_t pending_error(const arg_stream *s)
 // The screen whose id is the current screen id plus offset, or null.
 inline screen_ctx *stream_screen(arg_stream *s, int32_t offset = 0)
 {
+    new_call();
     return s->cur_screen_id ? s->get_screen(wadd(*s->cur_screen_id, offset)) : nullptr;
 }
 

@@ -1,0 +1,306 @@
+// Text written straight into a screen's 24-bit rows from masks that GDI
+// itself painted. A label is painted in the same font, frame after frame:
+// the second time a text is met in a font, TextOutA draws it once, white on
+// black, into a scratch DIB, and the pixels it set are kept as the text's
+// mask with their offset from the pen. From then on the mask is written in
+// the DC's text colour, clipped as GDI clips.
+//
+// Whole texts are kept, not single characters: GDI places each glyph of a
+// TrueType font at its fractional pen position, so the pixels of a character
+// depend on the characters before it, and only the whole text's mask is
+// exactly what TextOutA paints. A text moved by whole pixels is the same
+// mask moved.
+//
+// A font whose masks hold anything but the two colours (it is smoothed), a
+// font of a code page that is not single-byte, or a large one, is painted by
+// GDI for good. Masks live in one static store and the texts in a fixed
+// table; when either is full everything starts again. Nothing is allocated.
+#include <cstring>
+
+#include "draw/paint.h"
+
+constexpr int FONT_SLOTS = 16;
+constexpr int TEXT_SLOTS = 512;
+constexpr int MAX_TEXT = 64;                      // longer texts go to GDI
+constexpr uint32_t STORE_BITS = 256 * 1024 * 8;  // 256 KB of masks, a bit a pixel
+constexpr int MAX_CELL = 64;                      // taller or wider fonts go to GDI
+constexpr int SEEN_SLOTS = 1024;                  // texts met once, by hash
+
+struct font_entry {
+    bool used;
+    bool direct;  // binary, single-byte, small: its texts may be kept
+    HGDIOBJ font;
+    LOGFONTA lf;  // with the handle: handles are reused after deletion
+    int32_t cell_w, cell_h;
+    uint8_t break_char;
+    int32_t break_extent;  // the break character's extent when nothing is justified
+};
+
+struct text_entry {
+    bool used;
+    bool direct;    // false: GDI paints this text (its capture failed)
+    uint8_t font;   // index in fonts
+    uint8_t len;
+    char text[MAX_TEXT];
+    int16_t x0, y0;  // the mask's top-left from the pen
+    uint16_t w, h;   // 0 x 0: nothing painted
+    uint32_t bits;   // first bit in the store
+};
+
+static font_entry fonts[FONT_SLOTS];
+static text_entry texts[TEXT_SLOTS];
+static uint8_t store[STORE_BITS / 8];
+static uint32_t store_used;
+static uint32_t seen[SEEN_SLOTS];
+
+void glyphs_reset()
+{
+    memset(fonts, 0, sizeof fonts);
+    memset(texts, 0, sizeof texts);
+    memset(seen, 0, sizeof seen);
+    store_used = 0;
+}
+
+static bool bit(uint32_t i) { return store[i >> 3] >> (i & 7) & 1; }
+static void set_bit(uint32_t i) { store[i >> 3] = (uint8_t)(store[i >> 3] | 1u << (i & 7)); }
+
+static uint32_t hash_of(int font, const char *text, int n)
+{
+    uint32_t h = 2166136261u ^ (uint32_t)font;
+    for (int k = 0; k < n; k++) h = (h ^ (uint8_t)text[k]) * 16777619u;
+    return h ? h : 1;
+}
+
+// Code pages of one byte a character, written left to right.
+static bool single_byte(int charset)
+{
+    switch (charset) {
+    case ANSI_CHARSET: case EASTEUROPE_CHARSET: case RUSSIAN_CHARSET: case GREEK_CHARSET:
+    case TURKISH_CHARSET: case BALTIC_CHARSET:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- the scratch DIB ---------------------------------------------------------------------
+
+struct scratch {
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ old_bitmap, old_font;
+    uint8_t *bits;  // top-down rows of 3 * w bytes
+    int w, h;
+};
+
+static HBITMAP make_dib(HDC dc, int w, int h, uint8_t **bits)
+{
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;  // top-down
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void *p = nullptr;
+    HBITMAP bm = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
+    if (bm && !p) {
+        DeleteObject(bm);
+        bm = nullptr;
+    }
+    *bits = (uint8_t *)p;
+    return bm;
+}
+
+// A memory DC with the font, white text over a transparent background, and
+// a w x h DIB.
+static bool open_scratch(scratch &s, HDC like, HGDIOBJ font, int w, int h)
+{
+    s = {CreateCompatibleDC(like), nullptr, nullptr, nullptr, nullptr, w, h};
+    if (!s.dc) return false;
+    s.bitmap = make_dib(s.dc, w, h, &s.bits);
+    s.old_bitmap = s.bitmap ? SelectObject(s.dc, s.bitmap) : nullptr;
+    s.old_font = s.old_bitmap ? SelectObject(s.dc, font) : nullptr;
+    return s.old_font && SetTextColor(s.dc, RGB(255, 255, 255)) != CLR_INVALID && SetBkMode(s.dc, TRANSPARENT) &&
+           SetTextAlign(s.dc, TA_LEFT | TA_TOP | TA_NOUPDATECP) != GDI_ERROR &&
+           SetTextCharacterExtra(s.dc, 0) != (int)0x80000000;
+}
+
+static void close_scratch(scratch &s)
+{
+    if (s.old_font) SelectObject(s.dc, s.old_font);
+    if (s.old_bitmap) SelectObject(s.dc, s.old_bitmap);
+    if (s.bitmap) DeleteObject(s.bitmap);
+    if (s.dc) DeleteDC(s.dc);
+}
+
+// ---- fonts -------------------------------------------------------------------------------------
+
+static bool learn_font(HDC dc, font_entry &f)
+{
+    scratch s;
+    TEXTMETRICA tm;
+    SIZE brk;
+    bool ok = open_scratch(s, dc, f.font, 4, 1) && GetTextMetricsA(s.dc, &tm) && single_byte(GetTextCharset(s.dc)) &&
+              tm.tmHeight > 0 && tm.tmHeight <= MAX_CELL && tm.tmMaxCharWidth > 0 && tm.tmMaxCharWidth <= MAX_CELL;
+    if (ok) {
+        f.cell_w = tm.tmMaxCharWidth;
+        f.cell_h = tm.tmHeight;
+        f.break_char = (uint8_t)tm.tmBreakChar;
+        ok = GetTextExtentPoint32A(s.dc, (const char *)&f.break_char, 1, &brk);
+        f.break_extent = brk.cx;
+    }
+    close_scratch(s);
+    return ok;
+}
+
+static int font_index(HDC dc, HGDIOBJ font, const LOGFONTA &lf)
+{
+    for (int k = 0; k < FONT_SLOTS; k++)
+        if (fonts[k].used && fonts[k].font == font && memcmp(&fonts[k].lf, &lf, sizeof lf) == 0) return k;
+    int k = 0;
+    while (k < FONT_SLOTS && fonts[k].used) k++;
+    if (k == FONT_SLOTS) {  // full: start again
+        glyphs_reset();
+        k = 0;
+    }
+    font_entry &f = fonts[k];
+    f = {};
+    f.used = true;
+    f.font = font;
+    f.lf = lf;
+    f.direct = learn_font(dc, f);
+    return k;
+}
+
+// ---- texts -------------------------------------------------------------------------------------
+
+// The text painted by GDI at the pen (pad, pad) of a scratch large enough
+// for it and its overhangs; its lit pixels become the mask.
+static bool capture(HDC dc, font_entry &f, text_entry &t)
+{
+    SIZE ext;
+    int pad = f.cell_w + f.cell_h;
+    scratch s;
+    bool ok = open_scratch(s, dc, f.font, 4, 1) && GetTextExtentPoint32A(s.dc, t.text, t.len, &ext) && ext.cx >= 0 &&
+              ext.cx <= MAX_TEXT * MAX_CELL;
+    close_scratch(s);
+    int w = (ext.cx + 2 * pad + 3) & ~3, h = f.cell_h + 2 * pad;
+    ok = ok && open_scratch(s, dc, f.font, w, h);
+    if (ok) {
+        memset(s.bits, 0, (size_t)3 * (size_t)w * (size_t)h);
+        ok = TextOutA(s.dc, pad, pad, t.text, t.len);
+        GdiFlush();
+    }
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; ok && y < h; y++)
+        for (int x = 0; x < w; x++) {
+            const uint8_t *p = s.bits + (size_t)3 * ((size_t)y * w + x);
+            if (!(p[0] | p[1] | p[2])) continue;
+            if ((p[0] & p[1] & p[2]) != 0xFF) {
+                f.direct = false;  // smoothed: no mask can say it
+                ok = false;
+                break;
+            }
+            if (x < x0) x0 = x;
+            if (x > x1) x1 = x;
+            if (y < y0) y0 = y;
+            if (y > y1) y1 = y;
+        }
+    // A text that reaches the scratch's edge may go on beyond it.
+    if (ok && x1 >= 0 && (x0 == 0 || y0 == 0 || x1 == w - 1 || y1 == h - 1)) ok = false;
+    uint32_t need = x1 < 0 ? 0 : (uint32_t)((x1 - x0 + 1) * (y1 - y0 + 1));
+    if (ok && store_used + need > STORE_BITS) ok = false;
+    if (ok) {
+        t.bits = store_used;
+        if (x1 >= 0) {
+            t.x0 = (int16_t)(x0 - pad), t.y0 = (int16_t)(y0 - pad);
+            t.w = (uint16_t)(x1 - x0 + 1), t.h = (uint16_t)(y1 - y0 + 1);
+            for (int y = y0; y <= y1; y++)
+                for (int x = x0; x <= x1; x++, store_used++)
+                    if (s.bits[(size_t)3 * ((size_t)y * w + x)]) set_bit(store_used);
+        }
+    }
+    close_scratch(s);
+    return ok;
+}
+
+// The text's entry, captured now if it is met for the second time; null
+// while it has been met only once (GDI paints it then).
+static const text_entry *text_for(HDC dc, int fi, const char *text, int n)
+{
+    uint32_t h = hash_of(fi, text, n);
+    text_entry *free_slot = nullptr;
+    for (uint32_t probe = 0; probe < 8; probe++) {
+        text_entry &t = texts[(h + probe) % TEXT_SLOTS];
+        if (!t.used) {
+            if (!free_slot) free_slot = &t;
+            continue;
+        }
+        if (t.font == fi && t.len == n && memcmp(t.text, text, (size_t)n) == 0) return &t;
+    }
+    uint32_t &mark = seen[h % SEEN_SLOTS];
+    if (mark != h) {
+        mark = h;
+        return nullptr;
+    }
+    if (!free_slot || store_used > STORE_BITS - STORE_BITS / 8) {  // full: start again
+        HGDIOBJ font = fonts[fi].font;
+        font_entry keep = fonts[fi];
+        glyphs_reset();
+        fonts[0] = keep;
+        fonts[0].font = font;
+        fi = 0;
+        free_slot = &texts[hash_of(fi, text, n) % TEXT_SLOTS];
+    }
+    text_entry &t = *free_slot;
+    t = {};
+    t.used = true;
+    t.font = (uint8_t)fi;
+    t.len = (uint8_t)n;
+    memcpy(t.text, text, (size_t)n);
+    t.direct = capture(dc, fonts[fi], t);
+    return &t;
+}
+
+// ---- drawing ----------------------------------------------------------------------------------
+
+bool glyphs_draw(HDC dc, const raster &r, int32_t x, int32_t y, const char *text, int n)
+{
+    if (n <= 0) return true;  // TextOutA of nothing paints nothing
+    if (n > MAX_TEXT) return false;
+    COLORREF colour = GetTextColor(dc);
+    if (colour == CLR_INVALID || colour >> 24) return false;  // palette forms: GDI maps them
+    if (GetBkMode(dc) != TRANSPARENT || GetTextAlign(dc) != 0 || GetTextCharacterExtra(dc) != 0) return false;
+    HGDIOBJ font = GetCurrentObject(dc, OBJ_FONT);
+    LOGFONTA lf;
+    if (!font || GetObjectA(font, sizeof lf, &lf) != (int)sizeof lf) return false;
+    if (lf.lfEscapement != 0 || lf.lfOrientation != 0) return false;
+    int fi = font_index(dc, font, lf);
+    const font_entry &f = fonts[fi];
+    if (!f.direct) return false;
+    // Justification widens the break character; it shows in its extent.
+    if (memchr(text, f.break_char, (size_t)n)) {
+        SIZE brk;
+        if (!GetTextExtentPoint32A(dc, (const char *)&f.break_char, 1, &brk) || brk.cx != f.break_extent)
+            return false;
+    }
+    const text_entry *t = text_for(dc, fi, text, n);
+    if (!t || !t->direct || !fonts[t->font].direct) return false;
+
+    before_direct_write();
+    uint8_t b0 = (uint8_t)(colour >> 16), b1 = (uint8_t)(colour >> 8), b2 = (uint8_t)colour;
+    for (int gy = 0; gy < t->h; gy++) {
+        int64_t py = (int64_t)y + t->y0 + gy;
+        if (py < r.y0 || py >= r.y1) continue;
+        uint8_t *row = r.pixels + (size_t)r.stride * (size_t)(r.h - 1 - py);
+        uint32_t b = t->bits + (uint32_t)(gy * t->w);
+        for (int gx = 0; gx < t->w; gx++) {
+            int64_t px = (int64_t)x + t->x0 + gx;
+            if (px < r.x0 || px >= r.x1 || !bit(b + (uint32_t)gx)) continue;
+            uint8_t *p = row + 3 * px;
+            p[0] = b0, p[1] = b1, p[2] = b2;
+        }
+    }
+    return true;
+}
