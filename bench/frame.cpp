@@ -11,6 +11,8 @@
 
 namespace bench {
 
+using namespace hooks;
+
 static int32_t __stdcall empty_export(int32_t, int32_t, int32_t, int32_t) { return 0; }
 
 // The editor with everything at once: a window dragged by its outline and

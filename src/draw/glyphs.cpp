@@ -62,7 +62,12 @@ void glyphs_reset()
 }
 
 static bool bit(uint32_t i) { return store[i >> 3] >> (i & 7) & 1; }
-static void set_bit(uint32_t i) { store[i >> 3] = (uint8_t)(store[i >> 3] | 1u << (i & 7)); }
+// Masks are written over whatever an earlier round of the store left.
+static void put_bit(uint32_t i, bool on)
+{
+    uint8_t m = (uint8_t)(1u << (i & 7));
+    store[i >> 3] = (uint8_t)(on ? store[i >> 3] | m : store[i >> 3] & ~m);
+}
 
 static uint32_t hash_of(int font, const char *text, int n)
 {
@@ -89,16 +94,22 @@ struct scratch {
     HDC dc;
     HBITMAP bitmap;
     HGDIOBJ old_bitmap, old_font;
-    uint8_t *bits;  // top-down rows of 3 * w bytes
+    uint8_t *bits;  // bottom-up rows of 3 * w bytes, as a screen's
     int w, h;
 };
+
+// Pixel (x, y) of the scratch, y downwards.
+static const uint8_t *at(const scratch &s, int x, int y)
+{
+    return s.bits + (size_t)3 * ((size_t)(s.h - 1 - y) * (size_t)s.w + (size_t)x);
+}
 
 static HBITMAP make_dib(HDC dc, int w, int h, uint8_t **bits)
 {
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
     bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;  // top-down
+    bi.bmiHeader.biHeight = h;  // bottom-up, as the screens are
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 24;
     bi.bmiHeader.biCompression = BI_RGB;
@@ -195,7 +206,7 @@ static bool capture(HDC dc, font_entry &f, text_entry &t)
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
     for (int y = 0; ok && y < h; y++)
         for (int x = 0; x < w; x++) {
-            const uint8_t *p = s.bits + (size_t)3 * ((size_t)y * w + x);
+            const uint8_t *p = at(s, x, y);
             if (!(p[0] | p[1] | p[2])) continue;
             if ((p[0] & p[1] & p[2]) != 0xFF) {
                 f.direct = false;  // smoothed: no mask can say it
@@ -218,7 +229,7 @@ static bool capture(HDC dc, font_entry &f, text_entry &t)
             t.w = (uint16_t)(x1 - x0 + 1), t.h = (uint16_t)(y1 - y0 + 1);
             for (int y = y0; y <= y1; y++)
                 for (int x = x0; x <= x1; x++, store_used++)
-                    if (s.bits[(size_t)3 * ((size_t)y * w + x)]) set_bit(store_used);
+                    put_bit(store_used, *at(s, x, y) != 0);
         }
     }
     close_scratch(s);
@@ -245,11 +256,9 @@ static const text_entry *text_for(HDC dc, int fi, const char *text, int n)
         return nullptr;
     }
     if (!free_slot || store_used > STORE_BITS - STORE_BITS / 8) {  // full: start again
-        HGDIOBJ font = fonts[fi].font;
-        font_entry keep = fonts[fi];
+            font_entry keep = fonts[fi];
         glyphs_reset();
         fonts[0] = keep;
-        fonts[0].font = font;
         fi = 0;
         free_slot = &texts[hash_of(fi, text, n) % TEXT_SLOTS];
     }
@@ -268,12 +277,13 @@ static const text_entry *text_for(HDC dc, int fi, const char *text, int n)
 bool glyphs_draw(HDC dc, const raster &r, int32_t x, int32_t y, const char *text, int n)
 {
     if (n <= 0) return true;  // TextOutA of nothing paints nothing
-    if (n > MAX_TEXT) return false;
+    if (n > MAX_TEXT || x <= -(1 << 27) || x >= (1 << 27) || y <= -(1 << 27) || y >= (1 << 27)) return false;
     COLORREF colour = GetTextColor(dc);
     if (colour == CLR_INVALID || colour >> 24) return false;  // palette forms: GDI maps them
     if (GetBkMode(dc) != TRANSPARENT || GetTextAlign(dc) != 0 || GetTextCharacterExtra(dc) != 0) return false;
     HGDIOBJ font = GetCurrentObject(dc, OBJ_FONT);
     LOGFONTA lf;
+    memset(&lf, 0, sizeof lf);  // the face name's tail is compared too
     if (!font || GetObjectA(font, sizeof lf, &lf) != (int)sizeof lf) return false;
     if (lf.lfEscapement != 0 || lf.lfOrientation != 0) return false;
     int fi = font_index(dc, font, lf);
@@ -290,13 +300,14 @@ bool glyphs_draw(HDC dc, const raster &r, int32_t x, int32_t y, const char *text
 
     before_direct_write();
     uint8_t b0 = (uint8_t)(colour >> 16), b1 = (uint8_t)(colour >> 8), b2 = (uint8_t)colour;
+    int64_t left = (int64_t)x + t->x0, top = (int64_t)y + t->y0;
     for (int gy = 0; gy < t->h; gy++) {
-        int64_t py = (int64_t)y + t->y0 + gy;
+        int64_t py = top + gy;
         if (py < r.y0 || py >= r.y1) continue;
         uint8_t *row = r.pixels + (size_t)r.stride * (size_t)(r.h - 1 - py);
         uint32_t b = t->bits + (uint32_t)(gy * t->w);
         for (int gx = 0; gx < t->w; gx++) {
-            int64_t px = (int64_t)x + t->x0 + gx;
+            int64_t px = left + gx;
             if (px < r.x0 || px >= r.x1 || !bit(b + (uint32_t)gx)) continue;
             uint8_t *p = row + 3 * px;
             p[0] = b0, p[1] = b1, p[2] = b2;

@@ -5,7 +5,7 @@
 #pragma once
 #include <windows.h>
 
-namespace bench {
+namespace hooks {
 
 struct gdi_counts {
     long fills = 0;    // FillRect
@@ -29,4 +29,4 @@ extern long allocations;  // malloc, calloc and realloc calls through the librar
 bool set_gdi_mode(HMODULE library, gdi_mode mode);
 bool count_heap(HMODULE library, bool on);
 
-}  // namespace bench
+}  // namespace hooks

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace bench {
+namespace hooks {
 
 gdi_counts counts;
 long allocations = 0;
@@ -132,4 +132,4 @@ bool count_heap(HMODULE library, bool on)
     return all;
 }
 
-}  // namespace bench
+}  // namespace hooks
