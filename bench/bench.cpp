@@ -44,5 +44,6 @@ int main()
 {
     bench::pixel_benchmarks();
     bench::frame_benchmarks();
+    bench::path_benchmarks();
     return bench::misses ? 1 : 0;
 }

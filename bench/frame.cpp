@@ -19,9 +19,9 @@ static int32_t __stdcall empty_export(int32_t, int32_t, int32_t, int32_t) { retu
 // the File list open over the windows. The button is still held when the
 // pointer presses the File title, which a benchmark may do and a mouse
 // cannot; the steady frame then keeps both going.
-static const demo::input steady = {30, 8, false, true};
+extern const demo::input steady = {30, 8, false, true};
 
-static void bring_to_busy_state(demo::editor &ed)
+void bring_to_busy_state(demo::editor &ed)
 {
     const demo::input way[] = {{620, 190, false, false}, {250, 40, false, false}, {250, 40, false, false},
                                {250, 40, true, true},    {150, 20, false, true},  {30, 8, true, true}};

@@ -67,5 +67,6 @@ inline void figure(const char *name, double value, const char *unit)
 
 void pixel_benchmarks();
 void frame_benchmarks();
+void path_benchmarks();
 
 }  // namespace bench

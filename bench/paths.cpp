@@ -1,0 +1,166 @@
+// The two paint paths side by side in one run: the library as it loads,
+// writing fills and text into the pixels itself, against a second copy of
+// it loaded with TESMOR_PAINT=gdi. Each figure is fast / GDI, timed in
+// alternating batches.
+#include <cstring>
+#include <memory>
+
+#include "editor.h"
+#include "hooks.h"
+#include "hostsim.h"
+#include "measure.h"
+
+namespace bench {
+
+extern const demo::input steady;  // frame.cpp
+void bring_to_busy_state(demo::editor &ed);
+
+using hostsim::script_array;
+
+static std::unique_ptr<hostsim::host> load(bool gdi)
+{
+    SetEnvironmentVariableA("TESMOR_PAINT", gdi ? "gdi" : nullptr);
+    auto h = std::make_unique<hostsim::host>(gdi ? "tesmor_gdi.dll" : "tesmor.dll");
+    SetEnvironmentVariableA("TESMOR_PAINT", nullptr);
+    return h;
+}
+
+// The reference interface: a 640 x 480 screen with its frame, 6 windows of
+// 5 push buttons, a menu bar of 8 titles with the list of 10 items of one
+// open and one item under the pointer.
+struct reference {
+    hostsim::host &h;
+    hostsim::screen &s;
+    script_array six[6] = {script_array{1024}, script_array{64}, script_array{64},
+                           script_array{64},   script_array{64}, script_array{128}};
+    explicit reference(hostsim::host &host) : h(host), s(host.make_screen(0, 640, 480))
+    {
+        frame(150, 8, true);  // opens menu 2
+        frame(160, 80, false);
+    }
+    void frame(int x, int y, bool press)
+    {
+        h.call("z_mouse", x, y, 640, 480);
+        h.call("z_bl_bt", press ? 512 : 0, press ? 1 : 0);
+        h.stream("z_aDDbT", {six[0], six[1], six[2], six[3], six[4], six[5]});
+        h.call("z_sentakukuro", &s.ctx);
+        h.call("z_demdy02", &s.ctx, 640, 480);
+        static const char *const labels[] = {" New", " Open", " Save", " Close", " Quit"};
+        for (int w = 0; w < 6; w++) {
+            h.stream("z_mado", {"Window", w, 180, 120, 20 + 205 * (w % 3), 20 + 200 * (w / 3), 0});
+            for (int b = 0; b < 5; b++) h.stream("z_mado_button", {labels[b], w, 8 + 80 * (b % 2), 8 + 22 * (b / 2), 0, 0, 8, 0});
+        }
+        static const char *const titles[] = {"File", "Edit", "View", "Sprite", "Anim", "Layer", "Tools", "Help"};
+        for (int m = 0; m < 8; m++) {
+            h.stream("z_bUt", {titles[m], m, m == 2 ? 10 : 3});
+            for (int j = 0; j < (m == 2 ? 10 : 3); j++) h.stream("z_a_bUt", {"Item", m, j});
+        }
+        h.call("z_sentaku", &s.ctx);
+    }
+};
+
+static void frames()
+{
+    auto fast = load(false), gdi = load(true);
+    {
+        demo::editor a(*fast), b(*gdi);
+        bring_to_busy_state(a);
+        bring_to_busy_state(b);
+        auto [tf, tg] = paired_us([&] { a.frame(steady); }, [&] { b.frame(steady); }, 5);
+        printf("editor frame, a list open and a drag under way: %.1f us direct, %.1f us through GDI\n", tf, tg);
+        report("editor frame, fast / GDI", tf / tg, 0.15);
+    }
+    {
+        reference a(*fast), b(*gdi);
+        auto [tf, tg] = paired_us([&] { a.frame(160, 80, false); }, [&] { b.frame(160, 80, false); }, 5);
+        printf("reference interface: %.1f us direct, %.1f us through GDI\n", tf, tg);
+        report("reference interface, fast / GDI", tf / tg, 0.3);
+    }
+}
+
+static void button_and_fill()
+{
+    auto fast = load(false), gdi = load(true);
+    auto &sa = fast->make_screen(0, 640, 480);
+    auto &sb = gdi->make_screen(0, 640, 480);
+    script_array wx{64}, wy{64}, hot{64};
+    wx[1] = 100, wy[1] = 100, hot[1] = 1;
+    for (auto *h : {fast.get(), gdi.get()}) {
+        h->call("z_get_bt_hx", wx.var());
+        h->call("z_get_bt_hy", wy.var());
+        h->call("z_bl_mib", hot.var());
+    }
+    auto button = [](hostsim::host &h) { h.stream("z_mado_button", {" Button", 1, 10, 10, 0, 0, 8, 0}); };
+    auto [bf, bg] = paired_us([&] { button(*fast); }, [&] { button(*gdi); }, 50);
+    printf("a window button: %.2f us direct, %.2f us through GDI\n", bf, bg);
+    report("one window button, fast / GDI", bf / bg, 0.2);
+
+    fast->call("z_siroiro", &sa.ctx);
+    gdi->call("z_siroiro", &sb.ctx);
+    void *(*volatile runtime_memset)(void *, int, size_t) = memset;
+    size_t bytes = (size_t)3 * 640 * 480;
+    auto [fill, plain] = paired_us([&] { fast->stream("z_boxf", {0, 0, 639, 479}); },
+                                   [&] { runtime_memset(sb.ctx.pixels, 0xFF, bytes); }, 10, 41);
+    auto [unused, gdi_fill] = paired_us([&] { fast->stream("z_boxf", {0, 0, 639, 479}); },
+                                        [&] { gdi->stream("z_boxf", {0, 0, 639, 479}); }, 10);
+    (void)unused;
+    printf("z_boxf 640x480: %.1f us direct, %.1f us through GDI; memset of its bytes %.1f us\n", fill, gdi_fill, plain);
+    report("640x480 z_boxf, fast / memset", fill / plain, 1.5);
+}
+
+// What the fast frame spends its time on: the marginal cost of one fill, one
+// text and one colour call, times how many of each the frame makes (as the
+// GDI copy counts them), and the rest.
+static void split()
+{
+    auto fast = load(false), gdi = load(true);
+    demo::editor a(*fast), b(*gdi);
+    bring_to_busy_state(a);
+    bring_to_busy_state(b);
+    hooks::set_gdi_mode(gdi->module(), hooks::gdi_mode::counted);
+    hooks::counts = {};
+    b.frame(steady);
+    hooks::gdi_counts n = hooks::counts;
+    hooks::set_gdi_mode(gdi->module(), hooks::gdi_mode::real);
+    double frame = median_us([&] { a.frame(steady); }, 10);
+
+    auto &s = fast->make_screen(7, 200, 100);
+    fast->cur_screen = 7;
+    fast->call("z_kuroiro", &s.ctx);
+    double dots64 = median_us([&] { fast->stream("z_lo_line", {0, 5, 128, 5}); }, 200);
+    double dots1 = median_us([&] { fast->stream("z_lo_line", {0, 5, 2, 5}); }, 200);
+    double text = median_us([&] { fast->stream("z_mes", {" Button", 5, 5}); }, 200);
+    double no_text = median_us([&] { fast->stream("z_mes", {"", 5, 5}); }, 200);
+    double colour = median_us([&] { fast->call("z_kuroiro", &s.ctx); }, 200);
+    fast->cur_screen = 0;
+    double fills = n.fills * (dots64 - dots1) / 63, texts = n.texts * (text - no_text), colours = n.colours * colour;
+    printf("the fast editor frame, %.1f us: fills %.1f us (%ld), text %.1f us (%ld), colour calls %.1f us (%ld), "
+           "the rest %.1f us\n", frame, fills, n.fills, texts, n.texts, colours, n.colours, frame - fills - texts - colours);
+}
+
+static void allocations()
+{
+    long made[2];
+    for (int gdi = 0; gdi < 2; gdi++) {
+        auto h = load(gdi == 1);
+        demo::editor ed(*h);
+        bring_to_busy_state(ed);
+        hooks::count_heap(h->module(), true);
+        hooks::allocations = 0;
+        for (int i = 0; i < 10000; i++) ed.frame(steady);
+        hooks::count_heap(h->module(), false);
+        made[gdi] = hooks::allocations;
+    }
+    report("allocations over 10,000 frames, direct", (double)made[0], 0.0, "");
+    report("allocations over 10,000 frames, through GDI", (double)made[1], 0.0, "");
+}
+
+void path_benchmarks()
+{
+    frames();
+    button_and_fill();
+    split();
+    allocations();
+}
+
+}  // namespace bench
