@@ -1,9 +1,11 @@
 // See hooks.h.
 #include "hooks.h"
 
-#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
 
 namespace hooks {
 
@@ -39,54 +41,183 @@ static void write_slot(void **slot, void *value)
     VirtualProtect(slot, sizeof *slot, old, &old);
 }
 
+// ---- the libraries, and what each has made -------------------------------------------------
+
+struct library {
+    uintptr_t begin, end;
+    std::map<int, long> calls;  // by function: how many calls so far
+};
+static library libraries[4];
+static int library_count = 0;
+static std::map<void *, int> made;  // live handles the libraries made, and which made them
+
+static int library_of(void *address)
+{
+    auto a = (uintptr_t)address;
+    for (int k = 0; k < library_count; k++)
+        if (a >= libraries[k].begin && a < libraries[k].end) return k;
+    return -1;
+}
+
+static void know_library(HMODULE module)
+{
+    auto base = (uintptr_t)module;
+    for (int k = 0; k < library_count; k++)
+        if (libraries[k].begin == base) return;
+    if (library_count == 4) return;
+    auto *nt = (IMAGE_NT_HEADERS32 *)(base + ((IMAGE_DOS_HEADER *)base)->e_lfanew);
+    libraries[library_count++] = {base, base + nt->OptionalHeader.SizeOfImage, {}};
+}
+
+// ---- faults ------------------------------------------------------------------------------------
+
+static fault_plan plan;
+static fault_report report;
+static std::map<std::string, long> faults_by_name;
+
+void plan_faults(const fault_plan &p)
+{
+    plan = p;
+    for (auto &l : libraries) l.calls.clear();
+}
+
+const fault_report &faults_so_far() { return report; }
+
+void print_faults(FILE *out)
+{
+    for (auto &[name, n] : faults_by_name) fprintf(out, "    %-22s %ld\n", name.c_str(), n);
+}
+
+long live_handles(HMODULE module)
+{
+    int k = library_of((void *)module);
+    long n = 0;
+    for (auto &[h, who] : made) n += who == k;
+    return n;
+}
+
+// Whether this call of function fn, by the library that called, fails.
+static bool fails(int fn, unsigned kind, const char *name, void *caller)
+{
+    if (mode != gdi_mode::faulty || !(plan.kinds & kind) || !plan.per_mille) return false;
+    int k = library_of(caller);
+    if (k < 0) return false;
+    long n = libraries[k].calls[fn]++;
+    report.calls++;
+    uint64_t x = plan.seed * 0x9E3779B97F4A7C15ull ^ (uint64_t)fn * 0xC2B2AE3D27D4EB4Full ^ (uint64_t)n * 0x165667B19E3779F9ull;
+    x ^= x >> 29, x *= 0xBF58476D1CE4E5B9ull, x ^= x >> 32;
+    if (x % 1000 >= plan.per_mille) return false;
+    report.faults++;
+    faults_by_name[name]++;
+    return true;
+}
+
+static void handle_made(void *h, void *caller)
+{
+    if (h && mode == gdi_mode::faulty) made[h] = library_of(caller);
+}
+
+static void handle_deleted(void *h, void *caller)
+{
+    if (mode != gdi_mode::faulty || library_of(caller) < 0) return;
+    auto it = made.find(h);
+    if (it == made.end())
+        report.foreign_deletes++;
+    else
+        made.erase(it);
+}
+
 // Each hook counts its call; stubbed, it answers as the real function would
-// when all goes well, without doing anything.
-#define GDI_HOOK(ret, name, params, args, stub, counter)                         \
-    static ret(WINAPI *real_##name) params = nullptr;                            \
-    static ret WINAPI hook_##name params                                          \
-    {                                                                             \
-        counts.counter++;                                                         \
-        return mode == gdi_mode::stubbed ? (ret)(stub) : real_##name args;        \
+// when all goes well, without doing anything; faulty, it may answer as the
+// real function does when it fails, without doing anything.
+#define GDI_HOOK(ret, name, params, args, stub, counter, kind, failure, after)                     \
+    static ret(WINAPI *real_##name) params = nullptr;                                            \
+    static ret WINAPI hook_##name params                                                          \
+    {                                                                                             \
+        counts.counter++;                                                                         \
+        void *caller = __builtin_return_address(0);                                               \
+        if (mode == gdi_mode::stubbed) return (ret)(stub);                                        \
+        if (fails(__COUNTER__, kind, #name, caller)) return (ret)(failure);                      \
+        ret result = real_##name args;                                                            \
+        after;                                                                                    \
+        return result;                                                                            \
     }
+#define NOTHING (void)caller
 
 GDI_HOOK(BOOL, BitBlt, (HDC a, int b, int c, int d, int e, HDC f, int g, int h, DWORD i), (a, b, c, d, e, f, g, h, i),
-         TRUE, blits)
-GDI_HOOK(HPEN, CreatePen, (int a, int b, COLORREF c), (a, b, c), 0x1000, other)
-GDI_HOOK(HBRUSH, CreateSolidBrush, (COLORREF a), (a), 0x2000, colours)
-GDI_HOOK(BOOL, DeleteObject, (HGDIOBJ a), (a), TRUE, other)
-GDI_HOOK(UINT, RealizePalette, (HDC a), (a), 0, other)
-GDI_HOOK(HPALETTE, SelectPalette, (HDC a, HPALETTE b, BOOL c), (a, b, c), 0, other)
-GDI_HOOK(int, SetBkMode, (HDC a, int b), (a, b), TRANSPARENT, other)
-GDI_HOOK(COLORREF, SetTextColor, (HDC a, COLORREF b), (a, b), 0, other)
-GDI_HOOK(BOOL, TextOutA, (HDC a, int b, int c, LPCSTR d, int e), (a, b, c, d, e), TRUE, texts)
-GDI_HOOK(int, FillRect, (HDC a, const RECT *b, HBRUSH c), (a, b, c), 1, fills)
-GDI_HOOK(HDC, GetDC, (HWND a), (a), 0x3000, other)
-GDI_HOOK(int, ReleaseDC, (HWND a, HDC b), (a, b), 1, other)
-GDI_HOOK(HWND, GetActiveWindow, (), (), 0, other)
-GDI_HOOK(int, MessageBoxA, (HWND a, LPCSTR b, LPCSTR c, UINT d), (a, b, c, d), IDOK, other)
-GDI_HOOK(LRESULT, SendMessageA, (HWND a, UINT b, WPARAM c, LPARAM d), (a, b, c, d), 0, other)
+         TRUE, blits, SHARED, FALSE, NOTHING)
+GDI_HOOK(HPEN, CreatePen, (int a, int b, COLORREF c), (a, b, c), 0x1000, other, SHARED, 0, handle_made(result, caller))
+GDI_HOOK(HBRUSH, CreateSolidBrush, (COLORREF a), (a), 0x2000, colours, SHARED, 0, handle_made(result, caller))
+GDI_HOOK(BOOL, DeleteObject, (HGDIOBJ a), (a), TRUE, other, 0, FALSE, if (result) handle_deleted(a, caller))
+GDI_HOOK(UINT, RealizePalette, (HDC a), (a), 0, other, SHARED, GDI_ERROR, NOTHING)
+GDI_HOOK(HPALETTE, SelectPalette, (HDC a, HPALETTE b, BOOL c), (a, b, c), 0, other, SHARED, 0, NOTHING)
+GDI_HOOK(int, SetBkMode, (HDC a, int b), (a, b), TRANSPARENT, other, SHARED, 0, NOTHING)
+GDI_HOOK(COLORREF, SetTextColor, (HDC a, COLORREF b), (a, b), 0, other, SHARED, CLR_INVALID, NOTHING)
+GDI_HOOK(BOOL, TextOutA, (HDC a, int b, int c, LPCSTR d, int e), (a, b, c, d, e), TRUE, texts, PAINT, FALSE, NOTHING)
+GDI_HOOK(int, FillRect, (HDC a, const RECT *b, HBRUSH c), (a, b, c), 1, fills, PAINT, 0, NOTHING)
+GDI_HOOK(HDC, GetDC, (HWND a), (a), 0x3000, other, SHARED, 0, NOTHING)
+GDI_HOOK(int, ReleaseDC, (HWND a, HDC b), (a, b), 1, other, 0, 0, NOTHING)
+GDI_HOOK(HWND, GetActiveWindow, (), (), 0, other, 0, 0, NOTHING)
+GDI_HOOK(int, MessageBoxA, (HWND a, LPCSTR b, LPCSTR c, UINT d), (a, b, c, d), IDOK, other, 0, 0, NOTHING)
+GDI_HOOK(LRESULT, SendMessageA, (HWND a, UINT b, WPARAM c, LPARAM d), (a, b, c, d), 0, other, SHARED, 0, NOTHING)
+// What the direct path asks of a DC, and the scratch DC and DIB it makes.
+GDI_HOOK(HGDIOBJ, GetCurrentObject, (HDC a, UINT b), (a, b), 0, other, QUERY, 0, NOTHING)
+GDI_HOOK(int, GetObjectA, (HANDLE a, int b, LPVOID c), (a, b, c), 0, other, QUERY, 0, NOTHING)
+GDI_HOOK(int, GetClipRgn, (HDC a, HRGN b), (a, b), 0, other, QUERY, -1, NOTHING)
+GDI_HOOK(int, GetMetaRgn, (HDC a, HRGN b), (a, b), 0, other, QUERY, -1, NOTHING)
+GDI_HOOK(int, GetRgnBox, (HRGN a, LPRECT b), (a, b), 0, other, QUERY, ERROR, NOTHING)
+GDI_HOOK(HRGN, CreateRectRgn, (int a, int b, int c, int d), (a, b, c, d), 0, other, QUERY, 0, handle_made(result, caller))
+GDI_HOOK(int, GetMapMode, (HDC a), (a), MM_TEXT, other, QUERY, 0, NOTHING)
+GDI_HOOK(BOOL, GetWindowOrgEx, (HDC a, LPPOINT b), (a, b), FALSE, other, QUERY, FALSE, NOTHING)
+GDI_HOOK(BOOL, GetViewportOrgEx, (HDC a, LPPOINT b), (a, b), FALSE, other, QUERY, FALSE, NOTHING)
+GDI_HOOK(int, GetGraphicsMode, (HDC a), (a), 0, other, QUERY, 0, NOTHING)
+GDI_HOOK(DWORD, GetLayout, (HDC a), (a), GDI_ERROR, other, QUERY, GDI_ERROR, NOTHING)
+GDI_HOOK(BOOL, GetWorldTransform, (HDC a, LPXFORM b), (a, b), FALSE, other, QUERY, FALSE, NOTHING)
+GDI_HOOK(COLORREF, GetTextColor, (HDC a), (a), CLR_INVALID, other, QUERY, CLR_INVALID, NOTHING)
+GDI_HOOK(int, GetBkMode, (HDC a), (a), 0, other, QUERY, 0, NOTHING)
+GDI_HOOK(UINT, GetTextAlign, (HDC a), (a), GDI_ERROR, other, QUERY, GDI_ERROR, NOTHING)
+GDI_HOOK(int, GetTextCharacterExtra, (HDC a), (a), 0x8000000, other, QUERY, 0x8000000, NOTHING)
+GDI_HOOK(BOOL, GetTextExtentPoint32A, (HDC a, LPCSTR b, int c, LPSIZE d), (a, b, c, d), FALSE, other, QUERY, FALSE, NOTHING)
+GDI_HOOK(BOOL, GetTextMetricsA, (HDC a, LPTEXTMETRICA b), (a, b), FALSE, other, QUERY, FALSE, NOTHING)
+GDI_HOOK(int, GetTextCharset, (HDC a), (a), DEFAULT_CHARSET, other, QUERY, DEFAULT_CHARSET, NOTHING)
+GDI_HOOK(HDC, CreateCompatibleDC, (HDC a), (a), 0, other, QUERY, 0, handle_made(result, caller))
+GDI_HOOK(HBITMAP, CreateDIBSection, (HDC a, const BITMAPINFO *b, UINT c, void **d, HANDLE e, DWORD f),
+         (a, b, c, d, e, f), 0, other, QUERY, 0, handle_made(result, caller))
+GDI_HOOK(BOOL, DeleteDC, (HDC a), (a), TRUE, other, 0, FALSE, if (result) handle_deleted(a, caller))
+GDI_HOOK(HGDIOBJ, SelectObject, (HDC a, HGDIOBJ b), (a, b), 0, other, QUERY, 0, NOTHING)
+GDI_HOOK(UINT, SetTextAlign, (HDC a, UINT b), (a, b), GDI_ERROR, other, QUERY, GDI_ERROR, NOTHING)
+GDI_HOOK(int, SetTextCharacterExtra, (HDC a, int b), (a, b), 0x80000000, other, QUERY, 0x80000000, NOTHING)
+GDI_HOOK(BOOL, GdiFlush, (), (), TRUE, other, QUERY, FALSE, NOTHING)
 #undef GDI_HOOK
+#undef NOTHING
 
 struct hook {
     const char *dll, *name;
     void *replacement;
     void **real;
 };
-#define HOOK_ENTRY(dll, name) {dll, #name, (void *)hook_##name, (void **)&real_##name}
+#define GDI(name) {"GDI32.dll", #name, (void *)hook_##name, (void **)&real_##name}
+#define USER(name) {"USER32.dll", #name, (void *)hook_##name, (void **)&real_##name}
 static const hook gdi_hooks[] = {
-    HOOK_ENTRY("GDI32.dll", BitBlt),       HOOK_ENTRY("GDI32.dll", CreatePen),
-    HOOK_ENTRY("GDI32.dll", CreateSolidBrush), HOOK_ENTRY("GDI32.dll", DeleteObject),
-    HOOK_ENTRY("GDI32.dll", RealizePalette), HOOK_ENTRY("GDI32.dll", SelectPalette),
-    HOOK_ENTRY("GDI32.dll", SetBkMode),    HOOK_ENTRY("GDI32.dll", SetTextColor),
-    HOOK_ENTRY("GDI32.dll", TextOutA),     HOOK_ENTRY("USER32.dll", FillRect),
-    HOOK_ENTRY("USER32.dll", GetDC),       HOOK_ENTRY("USER32.dll", ReleaseDC),
-    HOOK_ENTRY("USER32.dll", GetActiveWindow), HOOK_ENTRY("USER32.dll", MessageBoxA),
-    HOOK_ENTRY("USER32.dll", SendMessageA),
+    GDI(BitBlt), GDI(CreatePen), GDI(CreateSolidBrush), GDI(DeleteObject), GDI(RealizePalette),
+    GDI(SelectPalette), GDI(SetBkMode), GDI(SetTextColor), GDI(TextOutA), USER(FillRect), USER(GetDC),
+    USER(ReleaseDC), USER(GetActiveWindow), USER(MessageBoxA), USER(SendMessageA),
 };
-#undef HOOK_ENTRY
+// Imported only by builds that paint directly; looked for, not required.
+static const hook direct_hooks[] = {
+    GDI(GetCurrentObject), GDI(GetObjectA), GDI(GetClipRgn), GDI(GetMetaRgn), GDI(GetRgnBox),
+    GDI(CreateRectRgn), GDI(GetMapMode), GDI(GetWindowOrgEx), GDI(GetViewportOrgEx), GDI(GetGraphicsMode),
+    GDI(GetLayout), GDI(GetWorldTransform), GDI(GetTextColor), GDI(GetBkMode), GDI(GetTextAlign),
+    GDI(GetTextCharacterExtra), GDI(GetTextExtentPoint32A), GDI(GetTextMetricsA), GDI(GetTextCharset),
+    GDI(CreateCompatibleDC), GDI(CreateDIBSection), GDI(DeleteDC), GDI(SelectObject), GDI(SetTextAlign),
+    GDI(SetTextCharacterExtra), GDI(GdiFlush),
+};
+#undef GDI
+#undef USER
 
 bool set_gdi_mode(HMODULE library, gdi_mode m)
 {
+    know_library(library);
     bool all = true;
     for (const hook &h : gdi_hooks) {
         void **slot = import_slot(library, h.dll, h.name);
@@ -95,6 +226,12 @@ bool set_gdi_mode(HMODULE library, gdi_mode m)
             continue;
         }
         if (!*h.real) *h.real = *slot;  // the first time: the real function
+        write_slot(slot, m == gdi_mode::real ? *h.real : h.replacement);
+    }
+    for (const hook &h : direct_hooks) {
+        void **slot = import_slot(library, h.dll, h.name);
+        if (!slot) continue;
+        if (!*h.real) *h.real = *slot;
         write_slot(slot, m == gdi_mode::real ? *h.real : h.replacement);
     }
     mode = m;

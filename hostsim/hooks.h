@@ -1,9 +1,12 @@
-// Redirecting what the loaded library imports: its GDI and USER calls to
-// counters (forwarding to the real function, or not at all), and its heap
-// functions to counters that forward. The library's import address table is
-// patched in place; nothing in the library changes.
+// Redirecting what a loaded library imports: its GDI and USER calls to
+// counters (forwarding to the real function, or not at all) or to seeded
+// faults, and its heap functions to counters that forward. The library's
+// import address table is patched in place; nothing in the library changes.
 #pragma once
 #include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
 
 namespace hooks {
 
@@ -20,6 +23,7 @@ enum class gdi_mode {
     real,     // the library's imports as they were
     counted,  // counted, then the real function
     stubbed,  // counted only: the library's own code is all that runs
+    faulty,   // counted, and failing now and then as fault_plan says
 };
 
 extern gdi_counts counts;
@@ -28,5 +32,32 @@ extern long allocations;  // malloc, calloc and realloc calls through the librar
 // Both return false when an import was not found.
 bool set_gdi_mode(HMODULE library, gdi_mode mode);
 bool count_heap(HMODULE library, bool on);
+
+// ---- faults ----------------------------------------------------------------------------------
+// What fails, when the mode is faulty. Whether the n-th call of a function
+// from a library fails depends only on the seed, the function and n, so two
+// libraries given the same calls meet the same faults.
+enum fault_kind : unsigned {
+    SHARED = 1,  // what both paint paths call alike: brushes and pens, BitBlt, GetDC, palettes, text colour
+    QUERY = 2,   // what only the direct path asks or makes: DC queries, its scratch DC and DIB
+    PAINT = 4,   // FillRect and TextOutA
+};
+struct fault_plan {
+    unsigned per_mille = 0;  // the rate
+    uint64_t seed = 1;
+    unsigned kinds = SHARED | QUERY;
+};
+void plan_faults(const fault_plan &plan);
+
+// What the faults did, by function, and what the library did with handles.
+struct fault_report {
+    long calls = 0, faults = 0;
+    long foreign_deletes = 0;  // deleted a handle it did not make, or deleted one twice
+};
+const fault_report &faults_so_far();
+// Each function that failed at least once, with its count, one per line.
+void print_faults(FILE *out);
+// Handles of GDI objects the library made and has not deleted.
+long live_handles(HMODULE library);
 
 }  // namespace hooks

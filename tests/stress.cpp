@@ -17,7 +17,18 @@
 // On a failure it prints the seed and the shortest call sequence it finds
 // that still fails (by dropping calls), ready to become a plain test.
 //
-//   stress.exe [CALLS [SEED]]
+//   stress.exe [CALLS [SEED [FAULTS]]]
+//
+// With FAULTS (a rate per thousand calls) the GDI and USER functions the
+// library imports fail at that rate, seeded, through the redirection of its
+// imports, and the same calls run on two libraries side by side: one that
+// paints directly and one loaded with TESMOR_PAINT=gdi. Then, besides the
+// checks above: the library deletes only handles it made, and each once;
+// it keeps no more handles than a screen's brush and pen and its one clip
+// region; while only faults both paths meet alike are made (brushes, pens,
+// blits, palettes, text colour, and every query the direct path makes),
+// both paint the same pixels; and once the faults stop, a frame paints what
+// it paints in a run that never had a fault.
 //
 // Not called: func2, whose message box waits for a person.
 #include <windows.h>
@@ -29,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include "hooks.h"
 #include "hostsim.h"
 
 using hostsim::arg;
@@ -291,7 +303,7 @@ struct world {
     std::vector<HGDIOBJ> last_brush = std::vector<HGDIOBJ>(3), last_pen = std::vector<HGDIOBJ>(3);
     std::vector<HGDIOBJ> retired;
 
-    world()
+    explicit world(const char *dll = "tesmor.dll") : h(dll)
     {
         screens[0] = &h.make_screen(0, 64, 48);
         screens[1] = &h.make_screen(1, 32, 16);
@@ -542,16 +554,127 @@ static std::vector<call> shrink(std::vector<call> calls, const std::string &what
     return calls;
 }
 
+// ---- faults from GDI and USER ----------------------------------------------------------------
+
+// A world on the library that paints directly, or on its copy that paints
+// through GDI, whatever the environment says.
+static world *load_world(bool gdi)
+{
+    SetEnvironmentVariableA("TESMOR_PAINT", gdi ? "gdi" : nullptr);
+    world *w = new world(gdi ? "tesmor_gdi.dll" : "tesmor.dll");
+    SetEnvironmentVariableA("TESMOR_PAINT", nullptr);
+    return w;
+}
+
+// A frame that repaints every screen from nothing.
+static void clean_frame(world &w)
+{
+    for (auto *s : w.screens) s->clear(0x123456);
+    for (int id = 0; id < 3; id++) {
+        screen_ctx *c = &w.screens[id]->ctx;
+        w.h.cur_screen = id;
+        w.h.call("z_mouse", 20, 30, 64, 48);
+        w.h.call("z_bl_bt", 0, 0);
+        w.h.stream("z_aDDbT", {w.six[0], w.six[1], w.six[2], w.six[3], w.six[4], w.six[5]});
+        w.h.call("z_demdy02", c, 64, 48);
+        w.h.stream("z_mado", {"Window", 3, 40, 20, 5, 2, 0});
+        w.h.stream("z_mado_button", {" OK", 3, 2, 2, 30, 0, 4, 0});
+        w.h.stream("z_bUt", {"File", 0, 2});
+        w.h.call("z_kuroiro", c);
+        w.h.stream("z_mes", {"Text 12", 2, 30});
+        w.h.stream("z_mes", {"Text 12", 2, 30});
+        w.h.stream("z_mes", {"Text 12", 2, 30});
+        w.h.call("z_sentaku", c);
+    }
+    w.h.cur_screen = 0;
+}
+
+static bool same_pixels(world &a, world &b)
+{
+    for (int i = 0; i < 3; i++)
+        if (memcmp(a.screens[i]->ctx.pixels, b.screens[i]->ctx.pixels, a.screens[i]->pixel_bytes)) return false;
+    return true;
+}
+
+static int run_faults(const std::vector<call> &calls, uint64_t seed, unsigned per_mille)
+{
+    world *fast = load_world(false), *gdi = load_world(true);
+    long failures = 0, differing = 0, leaks = 0;
+    auto fail = [&](const char *what, size_t i) {
+        if (failures++ < 5) printf("stress: FAILED at call %zu: %s: %s\n", i, what, describe(calls[i]).c_str());
+    };
+    for (world *w : {fast, gdi}) hooks::set_gdi_mode(w->h.module(), hooks::gdi_mode::faulty);
+    // The first half meets only faults both paths meet alike, and both must
+    // paint the same; the second half also has fills and texts fail.
+    for (size_t i = 0; i < calls.size(); i++) {
+        bool paint_faults = i >= calls.size() / 2;
+        hooks::plan_faults({per_mille, seed + i / 1000,
+                            hooks::SHARED | hooks::QUERY | (paint_faults ? hooks::PAINT : 0u)});
+        for (world *w : {fast, gdi}) {
+            int32_t result = 0;
+            int fetches = 0;
+            if (!guarded(*w, calls[i], result, fetches)) {
+                fail("crash", i);
+                break;
+            }
+            outcome o = check_after(*w, calls[i]);
+            if (o.failed) fail(o.what.c_str(), i);
+            if (hooks::live_handles(w->h.module()) > 2 * 3 + 1) leaks++, fail("more live handles than it holds", i);
+        }
+        if (!paint_faults && !same_pixels(*fast, *gdi)) differing++, fail("the two paths painted differently", i);
+        if (paint_faults && !same_pixels(*fast, *gdi)) {  // both start the next call alike again
+            for (int k = 0; k < 3; k++)
+                memcpy(gdi->screens[k]->ctx.pixels, fast->screens[k]->ctx.pixels, fast->screens[k]->pixel_bytes);
+        }
+    }
+    const hooks::fault_report r = hooks::faults_so_far();
+    for (world *w : {fast, gdi}) hooks::set_gdi_mode(w->h.module(), hooks::gdi_mode::real);
+    clean_frame(*fast);
+    clean_frame(*gdi);
+    bool recovered = same_pixels(*fast, *gdi);
+    // The same calls on a library that never met a fault (loaded afresh,
+    // once the faulty ones are gone), then the same frame.
+    std::vector<std::vector<uint8_t>> after(3);
+    for (int k = 0; k < 3; k++)
+        after[k].assign(fast->screens[k]->ctx.pixels, fast->screens[k]->ctx.pixels + fast->screens[k]->pixel_bytes);
+    delete fast;
+    delete gdi;
+    world *clean = load_world(false);
+    for (const call &c : calls) {
+        int32_t result = 0;
+        int fetches = 0;
+        guarded(*clean, c, result, fetches);
+    }
+    clean_frame(*clean);
+    for (int k = 0; k < 3; k++)
+        recovered &= memcmp(after[k].data(), clean->screens[k]->ctx.pixels, after[k].size()) == 0;
+    delete clean;
+    if (!recovered) failures++, printf("stress: FAILED: after the faults a frame painted otherwise than without them\n");
+    if (r.foreign_deletes) failures++;
+
+    printf("stress: seed %llu, %zu calls on each path, %ld GDI and USER calls that could fail, %ld faults:\n",
+           (unsigned long long)seed, calls.size(), r.calls, r.faults);
+    hooks::print_faults(stdout);
+    printf("stress: with faults: crashes, stray writes and broken records %ld, handles deleted that were not "
+           "its own or twice %ld, handles kept too many %ld, calls where the paths painted differently %ld, "
+           "frames after the faults painted otherwise %d\n",
+           failures - r.foreign_deletes - leaks - differing - (recovered ? 0 : 1), r.foreign_deletes, leaks, differing,
+           recovered ? 0 : 1);
+    return failures ? 1 : 0;
+}
+
 int main(int argc, char **argv)
 {
     long n = argc > 1 ? atol(argv[1]) : 20000;
     uint64_t seed = argc > 2 ? strtoull(argv[2], nullptr, 0) : 1;
+    unsigned faults = argc > 3 ? (unsigned)atoi(argv[3]) : 0;
     AddVectoredExceptionHandler(1, on_exception);
     CreateThread(nullptr, 0, watchdog, nullptr, 0, nullptr);
 
     generator g{{seed * 0x9E3779B97F4A7C15ull + 1}};
     long frames = 0;
     std::vector<call> calls = g.sequence(n, frames);
+    if (faults) return run_faults(calls, seed, faults);
     DWORD t0 = GetTickCount();
     size_t at = 0;
     outcome o = run(calls, at);
