@@ -209,6 +209,8 @@ screen &host::make_screen(int id, int w, int h, bool windowed)
 
 screen *host::find_screen(int id)
 {
+    auto alias = aliases_.find(id);
+    if (alias != aliases_.end()) id = alias->second;
     auto it = screens_.find(id);
     return it == screens_.end() ? nullptr : it->second.get();
 }

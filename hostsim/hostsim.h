@@ -112,6 +112,9 @@ public:
     // window (immediate mode needs one).
     screen &make_screen(int id, int w, int h, bool windowed = false);
     screen *find_screen(int id);
+    // From now on get_screen(id) hands out the record of screen same_as, as
+    // a host with a broken table of screens would.
+    void alias_screen(int id, int same_as) { aliases_[id] = same_as; }
 
     int32_t error = 0;       // the pending-error int
     int32_t cur_screen = 0;  // the current screen id
@@ -128,6 +131,7 @@ private:
     HMODULE dll_ = nullptr;
     std::map<std::string, tesmor_export> exports_;
     std::map<int, std::unique_ptr<screen>> screens_;
+    std::map<int, int> aliases_;
     std::vector<arg> queue_;
     size_t pos_ = 0;
     int fetched_ = 0;
