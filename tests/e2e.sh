@@ -17,7 +17,10 @@ pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 winpath() { winepath -w "$1" 2>/dev/null; }
 
-timeout 150 wine "$demo" --report "$(winpath "$report")" --shots "$(winpath "$work")" &
+# The demo is the model script: the checks for script authors watch it and
+# must find nothing.
+findings=$work/findings.txt
+TESMOR_CHECK="$(winpath "$findings")" timeout 150 wine "$demo" --report "$(winpath "$report")" --shots "$(winpath "$work")" &
 pid=$!
 
 fail() {
@@ -97,4 +100,8 @@ done
 kill -0 "$pid" 2>/dev/null && fail "Esc did not quit the demo"
 grep -q '^quit$' "$report" || fail "the demo did not say it quit"
 pid=""
+if [ -s "$findings" ]; then
+    sed 's/^/  finding: /' "$findings"
+    fail "the checks found mistakes in the demo"
+fi
 echo "e2e: passed"

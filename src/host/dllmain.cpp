@@ -2,6 +2,7 @@
 // what the environment switches is read here, once.
 #include <windows.h>
 
+#include "check/check.h"
 #include "draw/paint.h"
 #include "host/host.h"
 
@@ -9,9 +10,15 @@ uint32_t call_serial;
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved)
 {
-    if (reason == DLL_PROCESS_ATTACH) paint_load();
+    if (reason == DLL_PROCESS_ATTACH) {
+        paint_load();
+        check_load();
+    }
     // Unloaded by FreeLibrary (not at process exit): give back what the
     // paint layer keeps between calls.
-    if (reason == DLL_PROCESS_DETACH && !reserved) paint_unload();
+    if (reason == DLL_PROCESS_DETACH && !reserved) {
+        paint_unload();
+        check_unload();
+    }
     return TRUE;
 }

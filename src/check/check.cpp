@@ -1,0 +1,480 @@
+// The checks for script authors: where findings go, how a call is watched,
+// the frame order as the calls show it, and the rules, in one table.
+//
+// A finding is one line:
+//   tesmor: frame F, call C: export(arguments): ID what is wrong; what the library did instead
+// F counts z_aDDbT calls (0 before the first), C the calls since the latest
+// one (z_aDDbT is call 1 of its frame). A finding met again at the same
+// export and index is reported once, then summed up at most once a second
+// or once in 60 frames. Nothing is allocated: the text is formatted into a
+// static buffer, repeats are counted in a fixed table.
+#include "check/check.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "state/ui_state.h"
+
+bool checks_on;
+
+// ---- where findings go --------------------------------------------------------------------
+
+static HANDLE out_file = INVALID_HANDLE_VALUE;  // else OutputDebugStringA
+static char line[768];
+
+static void emit(const char *text)
+{
+    if (out_file != INVALID_HANDLE_VALUE) {
+        DWORD n = 0;
+        WriteFile(out_file, text, (DWORD)strlen(text), &n, nullptr);
+    } else {
+        OutputDebugStringA(text);
+    }
+}
+
+void check_load()
+{
+    char value[MAX_PATH] = "";
+    DWORD n = GetEnvironmentVariableA("TESMOR_CHECK", value, sizeof value);
+    if (n == 0 || n >= sizeof value) return;
+    checks_on = true;
+    if (strcmp(value, "1") == 0) return;
+    out_file = CreateFileA(value, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out_file == INVALID_HANDLE_VALUE) {
+        snprintf(line, sizeof line, "tesmor: checks: cannot open %s (error %lu); findings go to the debug output\n",
+                 value, GetLastError());
+        emit(line);
+    }
+}
+
+void check_unload()
+{
+    if (out_file != INVALID_HANDLE_VALUE) CloseHandle(out_file);
+    out_file = INVALID_HANDLE_VALUE;
+}
+
+// ---- the call being watched ------------------------------------------------------------------
+// A stream call runs on a copy of the host's record whose fetch operations
+// go to the host's own and note what they handed out.
+
+static const char *const export_names[] = {
+#define TESMOR_EXPORT_NAME_(name, form) #name,
+    TESMOR_EXPORTS(TESMOR_EXPORT_NAME_)
+#undef TESMOR_EXPORT_NAME_
+};
+static const bool stream_form[] = {
+#define DIRECT false
+#define STREAM true
+#define TESMOR_EXPORT_FORM_(name, form) form,
+    TESMOR_EXPORTS(TESMOR_EXPORT_FORM_)
+#undef TESMOR_EXPORT_FORM_
+#undef DIRECT
+#undef STREAM
+};
+static_assert(sizeof export_names / sizeof *export_names == EXPORT_COUNT);
+
+constexpr int MAX_FETCHED = 12;
+struct fetched {
+    char kind;  // 'i' int, 't' text, 'v' variable
+    int32_t value;
+    const char *text;
+};
+
+static struct {
+    export_id id;
+    int32_t args[4];  // as the host passed them
+    arg_stream *host_record;
+    fetched f[MAX_FETCHED];
+    int n;
+    int ints[MAX_FETCHED];  // index into f of each int, in order
+    int n_ints;
+    screen_ctx *screens[2];  // what get_screen handed out: the current screen, a source
+    int32_t screen_ids[2];
+    int n_screens;
+} now;
+
+static arg_stream relay;
+
+static void note(char kind, int32_t value, const char *text)
+{
+    if (now.n == MAX_FETCHED) return;
+    if (kind == 'i') now.ints[now.n_ints++] = now.n;
+    now.f[now.n++] = {kind, value, text};
+}
+
+static int32_t __cdecl relay_int(int32_t zero)
+{
+    int32_t v = now.host_record->get_int(zero);
+    note('i', v, nullptr);
+    return v;
+}
+static const char *__cdecl relay_str()
+{
+    const char *s = now.host_record->get_str();
+    note('t', 0, s);
+    return s;
+}
+static int32_t *__cdecl relay_var()
+{
+    int32_t *v = now.host_record->get_var();
+    note('v', v ? 1 : 0, nullptr);
+    return v;
+}
+static screen_ctx *__cdecl relay_screen(int32_t id)
+{
+    screen_ctx *s = now.host_record->get_screen(id);
+    if (now.n_screens < 2) now.screens[now.n_screens] = s, now.screen_ids[now.n_screens++] = id;
+    return s;
+}
+
+static int32_t int_arg(int k) { return k < now.n_ints ? now.f[now.ints[k]].value : 0; }
+
+// The arguments as the script passed them.
+static int describe_args(char *out, size_t size)
+{
+    int w = 0;
+    auto put = [&](const char *fmt, auto... v) {
+        if (w < (int)size) w += snprintf(out + w, size - (size_t)w, fmt, v...);
+    };
+    if (!stream_form[now.id]) {
+        for (int k = 0; k < 4; k++) put(k ? ", %ld" : "%ld", (long)now.args[k]);
+        return w;
+    }
+    for (int k = 0; k < now.n; k++) {
+        const fetched &f = now.f[k];
+        if (k) put(", ");
+        if (f.kind == 'i') put("%ld", (long)f.value);
+        else if (f.kind == 'v') put(f.value ? "var" : "null var");
+        else if (!f.text) put("null text");
+        else put("\"%.24s%s\"", f.text, strlen(f.text) > 24 ? "..." : "");
+    }
+    return w;
+}
+
+// ---- the frame order, as the calls show it ----------------------------------------------------
+
+static struct {
+    int32_t frame, call;
+    bool begun;                      // a z_aDDbT has run
+    bool mouse, buttons;             // z_mouse, z_bl_bt since the latest z_aDDbT
+    bool erased, outlined;           // z_sentakukuro, z_sentaku in this frame
+    bool window_painted;             // z_mado or z_demdy04a in this frame
+    uint32_t mado, titles;           // a bit a slot: z_mado, z_bUt in this frame
+    int32_t items_given[MENU_SLOTS];  // the count each title was given
+    bool drag_pending;               // at this frame's begin: a drag or an erase to come
+    bool last_press_held;            // the latest z_bl_bt sent the press with the button held
+    int32_t chosen_at[MENU_SLOTS][ITEM_SLOTS];  // the frame an item was first seen chosen, + 1
+} order;
+
+// ---- repeats ------------------------------------------------------------------------------------
+
+struct repeat {
+    uint32_t key;  // rule, export and index
+    int32_t count;  // met since it was last reported
+    int32_t frame;
+    DWORD tick;
+};
+static repeat repeats[128];
+
+// Whether to report now; `more` is how many went unreported before it.
+static bool report_now(uint32_t key, int32_t &more)
+{
+    DWORD tick = GetTickCount();
+    repeat *free_slot = nullptr;
+    for (repeat &r : repeats) {
+        if (r.key == key) {
+            r.count++;
+            if (order.frame - r.frame < 60 && tick - r.tick < 1000) return false;
+            more = r.count - 1;
+            r = {key, 0, order.frame, tick};
+            return true;
+        }
+        if (!r.key && !free_slot) free_slot = &r;
+    }
+    if (!free_slot) free_slot = &repeats[key % 128];  // full: the newest takes a place
+    *free_slot = {key, 0, order.frame, tick};
+    more = 0;
+    return true;
+}
+
+// ---- the rules ------------------------------------------------------------------------------------
+
+enum rule_id {
+    INDEX_RANGE, NULL_SCREEN, NO_SCREEN, NO_SOURCE, NULL_VARIABLE, NULL_RESULT, NULL_BUFFER,
+    BEFORE_FIRST_FRAME, NO_FRAME_BEGIN, POINTER_MID_FRAME, ERASE_TOO_LATE, WINDOW_AFTER_OUTLINE,
+    DRAG_CALLS_MISSING, CONTENT_BEFORE_WINDOW, ITEM_BEFORE_TITLE, ITEM_PAST_COUNT, CALLED_TWICE,
+    PRESS_REPEATED, CHOICE_NOT_CLEARED, THEME_RANGE, EMPTY_COPY, RULE_COUNT
+};
+
+// Each rule: its ID and what the library does instead.
+static const struct {
+    const char *id;
+    const char *instead;
+} rules[] = {
+    {"index-range", "the call painted nothing, changed nothing and returned 0"},
+    {"null-screen", "the call painted nothing and returned 0"},
+    {"no-screen", "the call painted nothing and returned 0"},
+    {"no-source", "nothing was copied"},
+    {"null-variable", "nothing was read from or written to it"},
+    {"null-result", "nothing was written"},
+    {"null-buffer", "the title was not copied"},
+    {"before-first-frame", "nothing reacts to the pointer until the first z_aDDbT"},
+    {"no-frame-begin", "the earlier input was overwritten, unseen"},
+    {"pointer-mid-frame", "the outline's erase next frame misses where z_sentaku drew it"},
+    {"erase-too-late", "the erase painted over the windows already painted in this frame"},
+    {"window-after-outline", "the window covers the drag outline"},
+    {"drag-calls-missing", "the outline or the dragged window's old place was left on the screen"},
+    {"content-before-window", "it was placed where the window stood last frame"},
+    {"item-before-title", "the title's open list is painted over it"},
+    {"item-past-count", "the item was handled outside the list the title painted"},
+    {"called-twice", "both calls ran"},
+    {"press-repeated", "the press counted again"},
+    {"choice-not-cleared", "the item stays chosen"},
+    {"theme-range", "z_haiiro and z_haiiroi set no colour; panels keep the colour before them"},
+    {"empty-copy", "nothing was copied"},
+};
+static_assert(sizeof rules / sizeof *rules == RULE_COUNT);
+
+template <typename... T>
+static void finding(rule_id rule, int32_t index, const char *fmt, T... v)
+{
+    int32_t more = 0;
+    uint32_t key = 1u + (uint32_t)rule * 65536u + (uint32_t)now.id * 256u + ((uint32_t)index & 0xFFu);
+    if (!report_now(key, more)) return;
+    int w = snprintf(line, sizeof line, "tesmor: frame %ld, call %ld: %s(", (long)order.frame, (long)order.call,
+                     export_names[now.id]);
+    w += describe_args(line + w, sizeof line - (size_t)w);
+    w += snprintf(line + w, sizeof line - (size_t)w, "): %s ", rules[rule].id);
+    if (w < (int)sizeof line) w += snprintf(line + w, sizeof line - (size_t)w, fmt, v...);
+    if (w < (int)sizeof line) w += snprintf(line + w, sizeof line - (size_t)w, "; %s", rules[rule].instead);
+    if (more > 0 && w < (int)sizeof line)
+        w += snprintf(line + w, sizeof line - (size_t)w, " (and %ld times more since the last report)", (long)more);
+    if (w >= (int)sizeof line - 1) w = (int)sizeof line - 2;
+    line[w] = '\n';
+    line[w + 1] = 0;
+    emit(line);
+}
+
+static bool in_range(int32_t i) { return i >= 0 && i < 16; }
+static bool screen_kind(export_id id);
+
+// Which argument of an export is a window slot, menu, item or toggle slot:
+// for a direct export the argument's place, for a stream one the place
+// among its ints.
+static const struct {
+    export_id id;
+    int8_t place;
+    const char *what;
+} indexes[] = {
+    {EX_z_mado, 0, "window slot"},        {EX_z_demdy04a, 1, "window slot"},
+    {EX_z_mado_mes, 0, "window slot"},    {EX_z_mado_boxf, 0, "window slot"},
+    {EX_z_mado_line, 0, "window slot"},   {EX_z_mado_lline, 0, "window slot"},
+    {EX_z_mado_gcopy, 0, "window slot"},  {EX_z_mado_button, 0, "window slot"},
+    {EX_z_mado_button_revs, 0, "window slot"}, {EX_z_mado_button_o, 0, "window slot"},
+    {EX_z_mado_button_o, 7, "toggle slot"}, {EX_z_bUt, 0, "menu"},
+    {EX_z_a_bUt, 0, "menu"},              {EX_z_a_bUt, 1, "item"},
+    {EX_z_resetF_B, 0, "menu"},           {EX_z_resetF_B, 1, "item"},
+    {EX_z_demdy01, 3, "menu"},
+};
+
+static int32_t index_value(int k) { return stream_form[indexes[k].id] ? int_arg(indexes[k].place) : now.args[indexes[k].place]; }
+
+// The window slot the call works on, or -1.
+static int32_t window_of(export_id id)
+{
+    switch (id) {
+    case EX_z_mado_mes: case EX_z_mado_boxf: case EX_z_mado_line: case EX_z_mado_lline: case EX_z_mado_gcopy:
+    case EX_z_mado_button: case EX_z_mado_button_revs: case EX_z_mado_button_o:
+        return int_arg(0);
+    case EX_z_mdbt01: case EX_z_mdbt02: case EX_z_mdbt03: case EX_z_mdbt04:
+        return 4;  // the tabs and read-outs live in window 4
+    case EX_z_mdbt05:
+        return 5;  // the pad in window 5
+    default:
+        return -1;
+    }
+}
+
+static bool widget(export_id id)
+{
+    return window_of(id) >= 0 || id == EX_z_mado || id == EX_z_bUt || id == EX_z_a_bUt || id == EX_z_sentaku ||
+           id == EX_z_sentakukuro;
+}
+
+// The direct exports whose first argument is a screen record.
+static bool screen_kind(export_id id)
+{
+    switch (id) {
+    case EX_z_color: case EX_z_siroiro: case EX_z_kuroiro: case EX_z_haiiroii: case EX_z_aoiro: case EX_z_kiiroiro:
+    case EX_z_akairo: case EX_z_midoriiro: case EX_z_murasakiiro: case EX_z_haiiro: case EX_z_haiiroi:
+    case EX_z_xline: case EX_z_yline: case EX_z_pset: case EX_drw_btn: case EX_z_demdy02: case EX_z_demdy05:
+    case EX_z_demdy06: case EX_z_demdy07: case EX_z_demdy04a: case EX_z_sentaku: case EX_z_sentakukuro:
+    case EX_z_demdy01: case EX_func3:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A block of w x h at (x, y) that shares no pixel with a screen.
+static bool outside(const screen_ctx *s, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    int64_t x1 = (int64_t)x + w, y1 = (int64_t)y + h;
+    return x1 <= 0 || y1 <= 0 || x >= s->size_x || y >= s->size_y;
+}
+
+// The rules that look at a call alone, made before its effect on the
+// frame order is noted.
+static void check_this_call(int32_t error)
+{
+    export_id id = now.id;
+
+    for (int k = 0; k < (int)(sizeof indexes / sizeof *indexes); k++)
+        if (indexes[k].id == id && !in_range(index_value(k)))
+            finding(INDEX_RANGE, 0, "the %s %ld is outside 0..15", indexes[k].what, (long)index_value(k));
+
+    if (screen_kind(id) && !now.args[0]) finding(NULL_SCREEN, 0, "the screen record is null");
+    if (stream_form[id] && !error && now.args[0]) {
+        if (now.n_screens >= 1 && !now.screens[0])
+            finding(NO_SCREEN, 0, "the current screen id %ld names no screen", (long)now.screen_ids[0]);
+        if (now.n_screens >= 2 && !now.screens[1])
+            finding(NO_SOURCE, 0, "the source screen id %ld names no screen", (long)now.screen_ids[1]);
+    }
+    for (int k = 0; k < now.n; k++)
+        if (now.f[k].kind == 'v' && !now.f[k].value) finding(NULL_VARIABLE, k, "argument %d is a null variable", k + 1);
+    if (id == EX_z_get_bt_hx || id == EX_z_get_bt_hy || id == EX_z_bl_mia || id == EX_z_bl_mib) {
+        const var_desc *v = (const var_desc *)(intptr_t)now.args[0];
+        if (!v || !v->value_ptr) finding(NULL_VARIABLE, 0, "the variable %s", v ? "has no data" : "is null");
+    }
+    if ((id == EX_func1 || id == EX_func4x || id == EX_func4y) && !now.args[0])
+        finding(NULL_RESULT, 0, "the result pointer is null");
+    if (id == EX_func3 && !now.args[3]) finding(NULL_BUFFER, 0, "the text buffer is null");
+
+    if (id == EX_z_mado_color && (now.args[1] < 0 || now.args[1] > 3))
+        finding(THEME_RANGE, 0, "the theme %ld is outside 0..3", (long)now.args[1]);
+
+    if ((id == EX_drawgcopy || id == EX_drawgcopyb) && !error) {
+        int32_t sx = int_arg(1), sy = int_arg(2), w = int_arg(3), h = int_arg(4), dx = int_arg(5), dy = int_arg(6);
+        if (w <= 0 || h <= 0)
+            finding(EMPTY_COPY, 0, "the block is %ld x %ld", (long)w, (long)h);
+        else if (now.n_screens >= 2 && now.screens[0] && now.screens[1] &&
+                 (outside(now.screens[1], sx, sy, w, h) || outside(now.screens[0], dx, dy, w, h)))
+            finding(EMPTY_COPY, 0, "the block lies wholly outside the %s screen",
+                    outside(now.screens[1], sx, sy, w, h) ? "source" : "current");
+    }
+}
+
+// The rules of the frame order, and the order noted.
+static void check_order(int32_t error)
+{
+    export_id id = now.id;
+    if (stream_form[id] && error) return;  // the call did nothing
+
+    if (!order.begun && widget(id))
+        finding(BEFORE_FIRST_FRAME, 0, "no z_aDDbT has run yet");
+
+    if (id == EX_z_mouse || id == EX_z_bl_bt) {
+        bool &seen = id == EX_z_mouse ? order.mouse : order.buttons;
+        if (seen) finding(NO_FRAME_BEGIN, 0, "called again with no z_aDDbT since the last time");
+        else if (order.begun && order.mado && !order.outlined)
+            finding(POINTER_MID_FRAME, 0, "called after z_aDDbT and before z_sentaku");
+        seen = true;
+    }
+    if (id == EX_z_bl_bt) {
+        bool press_held = (now.args[0] & BUTTON_BIT) && now.args[1] == 1;
+        if (press_held && order.last_press_held)
+            finding(PRESS_REPEATED, 0, "the press (512) was sent again while the button stayed held");
+        order.last_press_held = press_held;
+    }
+    if (id == EX_z_sentakukuro) {
+        if (order.window_painted) finding(ERASE_TOO_LATE, 0, "a window was painted before it in this frame");
+        order.erased = true;
+    }
+    if (id == EX_z_mado || id == EX_z_demdy04a) {
+        if (order.outlined) finding(WINDOW_AFTER_OUTLINE, 0, "z_sentaku already drew the outline in this frame");
+        order.window_painted = true;
+    }
+    if (id == EX_z_sentaku) order.outlined = true;
+
+    int32_t slot = window_of(id);
+    if (in_range(slot) && !(order.mado >> slot & 1))
+        finding(CONTENT_BEFORE_WINDOW, slot, "window %ld has had no z_mado in this frame", (long)slot);
+    if (id == EX_z_mado && in_range(int_arg(0))) {
+        int32_t i = int_arg(0);
+        if (order.mado >> i & 1) finding(CALLED_TWICE, i, "window %ld already had its z_mado in this frame", (long)i);
+        order.mado |= 1u << i;
+    }
+    if (id == EX_z_bUt && in_range(int_arg(0))) {
+        int32_t m = int_arg(0);
+        if (order.titles >> m & 1) finding(CALLED_TWICE, m, "title %ld already had its z_bUt in this frame", (long)m);
+        order.titles |= 1u << m;
+        order.items_given[m] = int_arg(1);
+    }
+    if (id == EX_z_a_bUt && in_range(int_arg(0)) && in_range(int_arg(1))) {
+        int32_t m = int_arg(0), j = int_arg(1);
+        if (!(order.titles >> m & 1))
+            finding(ITEM_BEFORE_TITLE, m, "title %ld has had no z_bUt in this frame", (long)m);
+        else if (j >= order.items_given[m])
+            finding(ITEM_PAST_COUNT, m, "item %ld is past the %ld items title %ld was given", (long)j,
+                    (long)order.items_given[m], (long)m);
+    }
+    if (id == EX_z_resetF_B && in_range(now.args[0]) && in_range(now.args[1]))
+        order.chosen_at[now.args[0]][now.args[1]] = 0;
+
+    if (id == EX_z_aDDbT) {
+        bool flags = false;
+        for (const drag_pair &d : ui_state.win_drag) flags |= d.open == 1 || d.folded == 1;
+        order.drag_pending = ui_state.drag_active == 1 || ui_state.outline_timer > 0 || flags;
+        for (int32_t m = 0; m < MENU_SLOTS; m++)
+            for (int32_t j = 0; j < ITEM_SLOTS; j++) {
+                int32_t &at = order.chosen_at[m][j];
+                if (ui_state.menu_item_state[m][j] != 2) at = 0;
+                else if (!at) at = order.frame;
+                else if (order.frame - at >= 60)
+                    finding(CHOICE_NOT_CLEARED, m * 16 + j, "item %ld of menu %ld has been chosen for %ld frames",
+                            (long)j, (long)m, (long)(order.frame - at));
+            }
+    }
+}
+
+// z_aDDbT ends one frame and begins the next, of which it is call 1.
+static void next_frame()
+{
+    bool missing = order.begun && order.drag_pending && (!order.erased || !order.outlined);
+    int32_t ended = order.frame;
+    const char *which = !order.erased ? "z_sentakukuro" : "z_sentaku";
+    order.frame++;
+    order.call = 1;
+    order.begun = true;
+    order.mouse = order.buttons = order.erased = order.outlined = order.window_painted = false;
+    order.mado = order.titles = 0;
+    if (missing)
+        finding(DRAG_CALLS_MISSING, 0, "frame %ld had no %s while a drag or its erase was under way", (long)ended, which);
+}
+
+int32_t checked_call(export_id id, tesmor_export fn, int32_t a, int32_t b, int32_t c, int32_t d)
+{
+    now.id = id;
+    now.args[0] = a, now.args[1] = b, now.args[2] = c, now.args[3] = d;
+    now.n = now.n_ints = now.n_screens = 0;
+    order.call++;
+    int32_t r;
+    int32_t error = 0;
+    if (stream_form[id] && a) {
+        now.host_record = (arg_stream *)(intptr_t)a;
+        relay = *now.host_record;
+        relay.get_int = relay_int;
+        relay.get_str = relay_str;
+        relay.get_var = relay_var;
+        relay.get_screen = relay_screen;
+        r = fn((int32_t)(intptr_t)&relay, b, c, d);
+        error = pending_error(&relay);
+    } else {
+        r = fn(a, b, c, d);
+    }
+    if (id == EX_z_aDDbT && a && !error) next_frame();
+    check_this_call(error);
+    check_order(error);
+    return r;
+}

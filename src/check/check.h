@@ -1,0 +1,24 @@
+// Checks for script authors: with TESMOR_CHECK set when the library loads,
+// every call from the host passes through checked_call() (exports.cpp),
+// which follows the frame order and reports each mistake the library
+// otherwise absorbs in silence, one line a finding. The rules and their IDs
+// are in check.cpp, documented in docs/checks.md.
+#pragma once
+#include "host/host.h"
+
+// The exports, numbered in the order of TESMOR_EXPORTS.
+enum export_id {
+#define TESMOR_EXPORT_ID_(name, form) EX_##name,
+    TESMOR_EXPORTS(TESMOR_EXPORT_ID_)
+#undef TESMOR_EXPORT_ID_
+    EXPORT_COUNT
+};
+
+extern bool checks_on;  // TESMOR_CHECK was set at load
+
+// Read TESMOR_CHECK and open where findings go; close it again.
+void check_load();
+void check_unload();
+
+// One call from the host to export `id`, done by `fn`.
+int32_t checked_call(export_id id, tesmor_export fn, int32_t a, int32_t b, int32_t c, int32_t d);

@@ -1,0 +1,334 @@
+// The checks for script authors: each case is a short call sequence with
+// one mistake, which must produce exactly its line, and the same sequence
+// done right, which must produce none. Then the summing up of repeats, and
+// the two places findings go: a file, and the debug output.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "editor.h"
+#include "fixture.h"
+
+// A file of this process's own: the test runs beside its other builds.
+static const std::string FILE_NAME_ = "checks-findings-" + std::to_string(GetCurrentProcessId()) + ".txt";
+static const char *const FILE_NAME = FILE_NAME_.c_str();
+
+// A library loaded with TESMOR_CHECK naming a fresh file.
+struct checked {
+    hostsim::host *h;
+    hostsim::screen *s;
+    script_array six[6] = {script_array{1024}, script_array{64}, script_array{64},
+                           script_array{64},   script_array{64}, script_array{128}};
+    checked()
+    {
+        DeleteFileA(FILE_NAME);
+        SetEnvironmentVariableA("TESMOR_CHECK", FILE_NAME);
+        h = new hostsim::host();
+        SetEnvironmentVariableA("TESMOR_CHECK", nullptr);
+        s = &h->make_screen(0, 400, 300);
+        h->make_screen(1, 16, 8);
+    }
+    // Unloads the library (closing the file) and hands back what it wrote.
+    std::string findings()
+    {
+        delete h;
+        h = nullptr;
+        std::ifstream f(FILE_NAME);
+        std::stringstream text;
+        text << f.rdbuf();
+        return text.str();
+    }
+    ~checked()
+    {
+        delete h;
+        DeleteFileA(FILE_NAME);
+    }
+
+    int32_t screen() const { return (int32_t)(intptr_t)&s->ctx; }
+    void input(int x, int y, bool press = false, bool held = false)
+    {
+        h->call("z_mouse", x, y, 400, 300);
+        h->call("z_bl_bt", press ? 512 : 0, held ? 1 : 0);
+    }
+    void begin() { h->stream("z_aDDbT", {six[0], six[1], six[2], six[3], six[4], six[5]}); }
+    // Input, frame begin and erase: what opens a frame. The next call is call 3.
+    void frame(int x = 390, int y = 290, bool press = false, bool held = false)
+    {
+        input(x, y, press, held);
+        begin();
+        h->call("z_sentakukuro", &s->ctx);
+    }
+    void window(int slot = 0) { h->stream("z_mado", {"w", slot, 200, 100, 97, 29, 0}); }
+    void outline() { h->call("z_sentaku", &s->ctx); }
+    void bar(int items = 3)
+    {
+        h->stream("z_bUt", {"File", 0, items});
+        for (int j = 0; j < items; j++) h->stream("z_a_bUt", {"Item", 0, j});
+    }
+};
+
+struct check_case {
+    const char *id;
+    std::function<void(checked &)> wrong, right;
+    std::function<std::string(checked &)> line;  // the exact line the wrong sequence gives
+};
+
+static std::string fmt(const char *f, long v)
+{
+    char b[512];
+    snprintf(b, sizeof b, f, v);
+    return b;
+}
+
+TEST(checks, EachMistakeGivesItsLineAndDoneRightNone)
+{
+    const check_case cases[] = {
+        {"index-range", [](checked &c) { c.frame(); c.h->stream("z_mado", {"w", 16, 20, 10, 0, 0, 0}); },
+         [](checked &c) { c.frame(); c.h->stream("z_mado", {"w", 15, 20, 10, 0, 0, 0}); },
+         [](checked &) { return std::string("tesmor: frame 1, call 3: z_mado(\"w\", 16, 20, 10, 0, 0, 0): index-range the "
+                                            "window slot 16 is outside 0..15; the call painted nothing, changed nothing "
+                                            "and returned 0\n"); }},
+        {"null-screen", [](checked &c) { c.h->call("z_siroiro", 0); },
+         [](checked &c) { c.h->call("z_siroiro", c.screen()); },
+         [](checked &) { return std::string("tesmor: frame 0, call 1: z_siroiro(0, 0, 0, 0): null-screen the screen record "
+                                            "is null; the call painted nothing and returned 0\n"); }},
+        {"no-screen", [](checked &c) { c.h->cur_screen = 9; c.h->stream("z_boxf", {1, 2, 3, 4}); },
+         [](checked &c) { c.h->stream("z_boxf", {1, 2, 3, 4}); },
+         [](checked &) { return std::string("tesmor: frame 0, call 1: z_boxf(1, 2, 3, 4): no-screen the current screen id 9 "
+                                            "names no screen; the call painted nothing and returned 0\n"); }},
+        {"no-source", [](checked &c) { c.h->stream("z_gcopy", {5, 0, 0, 4, 4, 0, 0}); },
+         [](checked &c) { c.h->stream("z_gcopy", {1, 0, 0, 4, 4, 0, 0}); },
+         [](checked &) { return std::string("tesmor: frame 0, call 1: z_gcopy(5, 0, 0, 4, 4, 0, 0): no-source the source "
+                                            "screen id 5 names no screen; nothing was copied\n"); }},
+        {"null-variable",
+         [](checked &c) { c.h->stream("z_aDDbT", {arg(nullptr, 0), c.six[1], c.six[2], c.six[3], c.six[4], c.six[5]}); },
+         [](checked &c) { c.begin(); },
+         [](checked &) { return std::string("tesmor: frame 1, call 1: z_aDDbT(null var, var, var, var, var, var): "
+                                            "null-variable argument 1 is a null variable; nothing was read from or "
+                                            "written to it\n"); }},
+        {"null-result", [](checked &c) { c.h->call("func1", 0, 5); },
+         [](checked &c) { int32_t v; c.h->call("func1", (int32_t)(intptr_t)&v, 5); },
+         [](checked &) { return std::string("tesmor: frame 0, call 1: func1(0, 5, 0, 0): null-result the result pointer is "
+                                            "null; nothing was written\n"); }},
+        {"null-buffer", [](checked &c) { c.h->call("func3", c.screen(), 0, 0, 0); },
+         [](checked &c) { char b[260]; c.h->call("func3", c.screen(), 0, 0, (int32_t)(intptr_t)b); },
+         [](checked &c) { return fmt("tesmor: frame 0, call 1: func3(%ld, 0, 0, 0): null-buffer the text buffer is null; "
+                                     "the title was not copied\n", c.screen()); }},
+        {"before-first-frame", [](checked &c) { c.window(2); }, [](checked &c) { c.frame(); c.window(2); },
+         [](checked &) { return std::string("tesmor: frame 0, call 1: z_mado(\"w\", 2, 200, 100, 97, 29, 0): "
+                                            "before-first-frame no z_aDDbT has run yet; nothing reacts to the pointer "
+                                            "until the first z_aDDbT\n"); }},
+        {"no-frame-begin",
+         [](checked &c) { c.frame(); c.h->call("z_mouse", 5, 5, 400, 300); c.h->call("z_mouse", 6, 6, 400, 300); },
+         [](checked &c) { c.frame(); c.h->call("z_mouse", 5, 5, 400, 300); c.begin(); c.h->call("z_mouse", 6, 6, 400, 300); },
+         [](checked &) { return std::string("tesmor: frame 1, call 4: z_mouse(6, 6, 400, 300): no-frame-begin called again "
+                                            "with no z_aDDbT since the last time; the earlier input was overwritten, "
+                                            "unseen\n"); }},
+        {"pointer-mid-frame", [](checked &c) { c.frame(); c.window(); c.h->call("z_mouse", 5, 5, 400, 300); },
+         [](checked &c) { c.frame(); c.window(); c.outline(); c.h->call("z_mouse", 5, 5, 400, 300); },
+         [](checked &) { return std::string("tesmor: frame 1, call 4: z_mouse(5, 5, 400, 300): pointer-mid-frame called "
+                                            "after z_aDDbT and before z_sentaku; the outline's erase next frame misses "
+                                            "where z_sentaku drew it\n"); }},
+        {"erase-too-late",
+         [](checked &c) { c.input(390, 290); c.begin(); c.window(); c.h->call("z_sentakukuro", c.screen()); },
+         [](checked &c) { c.input(390, 290); c.begin(); c.h->call("z_sentakukuro", c.screen()); c.window(); },
+         [](checked &c) { return fmt("tesmor: frame 1, call 3: z_sentakukuro(%ld, 0, 0, 0): erase-too-late a window was "
+                                     "painted before it in this frame; the erase painted over the windows already "
+                                     "painted in this frame\n", c.screen()); }},
+        {"window-after-outline", [](checked &c) { c.frame(); c.outline(); c.window(); },
+         [](checked &c) { c.frame(); c.window(); c.outline(); },
+         [](checked &) { return std::string("tesmor: frame 1, call 4: z_mado(\"w\", 0, 200, 100, 97, 29, 0): "
+                                            "window-after-outline z_sentaku already drew the outline in this frame; "
+                                            "the window covers the drag outline\n"); }},
+        {"drag-calls-missing",
+         [](checked &c) {
+             c.frame(150, 60); c.window(); c.outline();
+             c.frame(150, 60, true, true); c.window(); c.outline();  // the drag begins
+             c.input(170, 70, false, true); c.begin(); c.window(); c.outline();  // no z_sentakukuro
+             c.input(170, 70, false, true); c.begin();
+         },
+         [](checked &c) {
+             c.frame(150, 60); c.window(); c.outline();
+             c.frame(150, 60, true, true); c.window(); c.outline();
+             c.frame(170, 70, false, true); c.window(); c.outline();
+             c.input(170, 70, false, true); c.begin();
+         },
+         [](checked &) { return std::string("tesmor: frame 4, call 1: z_aDDbT(var, var, var, var, var, var): "
+                                            "drag-calls-missing frame 3 had no z_sentakukuro while a drag or its erase was "
+                                            "under way; the outline or the dragged window's old place was left on the "
+                                            "screen\n"); }},
+        {"content-before-window", [](checked &c) { c.frame(); c.h->stream("z_mado_boxf", {2, 0, 0, 5, 5}); c.window(2); },
+         [](checked &c) { c.frame(); c.window(2); c.h->stream("z_mado_boxf", {2, 0, 0, 5, 5}); },
+         [](checked &) { return std::string("tesmor: frame 1, call 3: z_mado_boxf(2, 0, 0, 5, 5): content-before-window "
+                                            "window 2 has had no z_mado in this frame; it was placed where the window "
+                                            "stood last frame\n"); }},
+        {"item-before-title", [](checked &c) { c.frame(); c.h->stream("z_a_bUt", {"Open", 0, 0}); c.bar(1); },
+         [](checked &c) { c.frame(); c.bar(1); },
+         [](checked &) { return std::string("tesmor: frame 1, call 3: z_a_bUt(\"Open\", 0, 0): item-before-title title 0 "
+                                            "has had no z_bUt in this frame; the title's open list is painted over "
+                                            "it\n"); }},
+        {"item-past-count", [](checked &c) { c.frame(); c.bar(2); c.h->stream("z_a_bUt", {"Late", 0, 2}); },
+         [](checked &c) { c.frame(); c.bar(3); },
+         [](checked &) { return std::string("tesmor: frame 1, call 6: z_a_bUt(\"Late\", 0, 2): item-past-count item 2 is "
+                                            "past the 2 items title 0 was given; the item was handled outside the list "
+                                            "the title painted\n"); }},
+        {"called-twice", [](checked &c) { c.frame(); c.window(2); c.window(2); },
+         [](checked &c) { c.frame(); c.window(2); c.window(3); },
+         [](checked &) { return std::string("tesmor: frame 1, call 4: z_mado(\"w\", 2, 200, 100, 97, 29, 0): called-twice "
+                                            "window 2 already had its z_mado in this frame; both calls ran\n"); }},
+        {"press-repeated", [](checked &c) { c.frame(5, 5, true, true); c.outline(); c.frame(5, 5, true, true); },
+         [](checked &c) { c.frame(5, 5, true, true); c.outline(); c.frame(5, 5, false, true); },
+         [](checked &) { return std::string("tesmor: frame 1, call 5: z_bl_bt(512, 1, 0, 0): press-repeated the press "
+                                            "(512) was sent again while the button stayed held; the press counted "
+                                            "again\n"); }},
+        {"choice-not-cleared",
+         [](checked &c) {
+             c.frame(30, 8, true); c.bar();
+             c.frame(30, 45); c.bar();
+             c.frame(30, 45, true); c.bar();  // item 1 chosen
+             for (int k = 0; k < 61; k++) { c.frame(390, 290); c.bar(); }
+         },
+         [](checked &c) {
+             c.frame(30, 8, true); c.bar();
+             c.frame(30, 45); c.bar();
+             c.frame(30, 45, true); c.bar();
+             c.frame(390, 290); c.h->call("z_resetF_B", 0, 1); c.bar();
+             for (int k = 0; k < 60; k++) { c.frame(390, 290); c.bar(); }
+         },
+         [](checked &) { return std::string("tesmor: frame 64, call 1: z_aDDbT(var, var, var, var, var, var): "
+                                            "choice-not-cleared item 1 of menu 0 has been chosen for 60 frames; the "
+                                            "item stays chosen\n"); }},
+        {"theme-range", [](checked &c) { c.h->call("z_mado_color", 0, 7); }, [](checked &c) { c.h->call("z_mado_color", 0, 3); },
+         [](checked &) { return std::string("tesmor: frame 0, call 1: z_mado_color(0, 7, 0, 0): theme-range the theme 7 is "
+                                            "outside 0..3; z_haiiro and z_haiiroi set no colour; panels keep the colour "
+                                            "before them\n"); }},
+        {"empty-copy", [](checked &c) { c.h->stream("drawgcopy", {1, 20, 0, 4, 4, 0, 0}); },
+         [](checked &c) { c.h->stream("drawgcopy", {1, 10, 0, 4, 4, 0, 0}); },
+         [](checked &) { return std::string("tesmor: frame 0, call 1: drawgcopy(1, 20, 0, 4, 4, 0, 0): empty-copy the block "
+                                            "lies wholly outside the source screen; nothing was copied\n"); }},
+    };
+    for (auto &k : cases) {
+        {
+            checked c;
+            k.wrong(c);
+            std::string expected = k.line(c);
+            EXPECT_EQ(c.findings(), expected) << k.id;
+        }
+        {
+            checked c;
+            k.right(c);
+            EXPECT_EQ(c.findings(), "") << k.id << ", done right";
+        }
+    }
+}
+
+// The same mistake at the same export and index: one line, then at most one
+// a second or one in 60 frames, with the count of those not reported.
+TEST(checks, RepeatsAreSummedUp)
+{
+    checked c;
+    c.frame();
+    for (int k = 0; k < 100; k++) c.h->call("z_mado_color", 0, 9);
+    for (int k = 0; k < 60; k++) c.frame();
+    c.h->call("z_mado_color", 0, 9);
+    std::string text = c.findings();
+    EXPECT_EQ(text,
+              "tesmor: frame 1, call 3: z_mado_color(0, 9, 0, 0): theme-range the theme 9 is outside 0..3; z_haiiro and "
+              "z_haiiroi set no colour; panels keep the colour before them\n"
+              "tesmor: frame 61, call 3: z_mado_color(0, 9, 0, 0): theme-range the theme 9 is outside 0..3; z_haiiro and "
+              "z_haiiroi set no colour; panels keep the colour before them (and 99 times more since the last report)\n");
+}
+
+// ---- the debug output ------------------------------------------------------------------------
+
+// Run as a child of the test below: one mistake.
+TEST(checks, ChildMakesOneMistake)
+{
+    if (!getenv("TESMOR_CHECK_CHILD")) GTEST_SKIP() << "run by DebugOutputCarriesTheFindings";
+    hostsim::host h;
+    h.call("z_mado_color", 0, -1);
+}
+
+// The findings of a child run with TESMOR_CHECK set to v, as a debugger sees
+// its debug output.
+static std::vector<std::string> debug_output_of(const char *check)
+{
+    char exe[MAX_PATH];
+    GetModuleFileNameA(nullptr, exe, sizeof exe);
+    std::string cmd = std::string("\"") + exe + "\" --gtest_filter=checks.ChildMakesOneMistake";
+    SetEnvironmentVariableA("TESMOR_CHECK", check);
+    SetEnvironmentVariableA("TESMOR_CHECK_CHILD", "1");
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    BOOL started = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, DEBUG_ONLY_THIS_PROCESS, nullptr,
+                                  nullptr, &si, &pi);
+    SetEnvironmentVariableA("TESMOR_CHECK", nullptr);
+    SetEnvironmentVariableA("TESMOR_CHECK_CHILD", nullptr);
+    std::vector<std::string> out;
+    if (!started) return out;
+    for (;;) {
+        DEBUG_EVENT e;
+        if (!WaitForDebugEvent(&e, 30000)) break;
+        DWORD status = DBG_CONTINUE;
+        if (e.dwDebugEventCode == OUTPUT_DEBUG_STRING_EVENT) {
+            const OUTPUT_DEBUG_STRING_INFO &s = e.u.DebugString;
+            std::string text(s.nDebugStringLength, '\0');
+            SIZE_T got = 0;
+            ReadProcessMemory(pi.hProcess, s.lpDebugStringData, text.data(), text.size(), &got);
+            text.resize(got);
+            while (!text.empty() && text.back() == 0) text.pop_back();
+            if (text.rfind("tesmor:", 0) == 0) out.push_back(text);
+        } else if (e.dwDebugEventCode == EXCEPTION_DEBUG_EVENT &&
+                   e.u.Exception.ExceptionRecord.ExceptionCode != EXCEPTION_BREAKPOINT) {
+            status = DBG_EXCEPTION_NOT_HANDLED;
+        } else if (e.dwDebugEventCode == LOAD_DLL_DEBUG_EVENT && e.u.LoadDll.hFile) {
+            CloseHandle(e.u.LoadDll.hFile);
+        } else if (e.dwDebugEventCode == CREATE_PROCESS_DEBUG_EVENT && e.u.CreateProcessInfo.hFile) {
+            CloseHandle(e.u.CreateProcessInfo.hFile);
+        }
+        bool done = e.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT;
+        ContinueDebugEvent(e.dwProcessId, e.dwThreadId, status);
+        if (done) break;
+    }
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return out;
+}
+
+TEST(checks, DebugOutputCarriesTheFindings)
+{
+    const std::string finding = "tesmor: frame 0, call 1: z_mado_color(0, -1, 0, 0): theme-range the theme -1 is outside "
+                                "0..3; z_haiiro and z_haiiroi set no colour; panels keep the colour before them\n";
+    auto lines = debug_output_of("1");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], finding);
+
+    // A file that cannot be opened: one line that says so, then the findings.
+    lines = debug_output_of("Z:\\no\\such\\folder\\findings.txt");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("tesmor: checks: cannot open Z:\\no\\such\\folder\\findings.txt (error ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1], finding);
+}
+
+// ---- the demo is the model script ----------------------------------------------------------
+
+// The demo's editor through the frames the benchmarks paint (a drag under
+// way and a list open) and a round of every gesture: the checks find nothing.
+TEST(checks, TheDemosFramesAreClean)
+{
+    checked c;
+    demo::editor ed(*c.h);
+    const demo::input frames[] = {
+        {620, 190, false, false}, {250, 40, false, false}, {250, 40, false, false}, {250, 40, true, true},
+        {150, 20, false, true},   {30, 8, true, true},     {30, 8, false, true},   {30, 8, false, true},
+        {30, 8, false, false},    {40, 46, false, false},  {40, 46, true, true},   {40, 46, false, false},
+        {595, 40, true, true},    {595, 40, false, false}, {40, 82, true, true},   {40, 82, false, false},
+        {106, 227, true, true},   {106, 227, false, false}, {400, 260, true, true}, {430, 250, false, true},
+        {430, 250, false, false},
+    };
+    for (const auto &in : frames) ed.frame(in);
+    for (int k = 0; k < 100; k++) ed.frame({30, 8, false, true});
+    EXPECT_EQ(c.findings(), "");
+}
