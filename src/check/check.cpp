@@ -15,6 +15,7 @@
 
 #include "state/ui_state.h"
 
+extern "C" bool checks_on;
 bool checks_on;
 
 // ---- where findings go --------------------------------------------------------------------

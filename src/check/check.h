@@ -14,7 +14,7 @@ enum export_id {
     EXPORT_COUNT
 };
 
-extern bool checks_on;  // TESMOR_CHECK was set at load
+extern "C" bool checks_on;  // TESMOR_CHECK was set at load (read by the entries of exports.cpp)
 
 // Read TESMOR_CHECK and open where findings go; close it again.
 void check_load();
