@@ -310,7 +310,20 @@ struct world {
         screens[2] = &h.make_screen(2, 16, 8, true);
         screens[2]->ctx.show_now = 1;  // immediate mode: the line exports show at once
         screens[2]->pristine.show_now = 1;
+        // With a palette, which each copy to the window selects and realizes.
+        struct {
+            WORD version = 0x300, entries = 1;
+            PALETTEENTRY e = {10, 20, 30, 0};
+        } log;
+        palette = CreatePalette((LOGPALETTE *)&log);
+        screens[2]->ctx.palette = screens[2]->pristine.palette = palette;
     }
+    ~world()
+    {
+        for (auto *s : screens) s->ctx.palette = nullptr;
+        DeleteObject(palette);
+    }
+    HPALETTE palette = nullptr;
 
     std::vector<script_array *> arrays()
     {
