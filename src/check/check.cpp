@@ -258,7 +258,6 @@ static void finding(rule_id rule, int32_t index, const char *fmt, T... v)
 }
 
 static bool in_range(int32_t i) { return i >= 0 && i < 16; }
-static bool screen_kind(export_id id);
 
 // Which argument of an export is a window slot, menu, item or toggle slot:
 // for a direct export the argument's place, for a stream one the place

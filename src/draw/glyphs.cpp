@@ -187,17 +187,14 @@ static int font_index(HDC dc, HGDIOBJ font, const LOGFONTA &lf)
 // ---- texts -------------------------------------------------------------------------------------
 
 // The text painted by GDI at the pen (pad, pad) of a scratch large enough
-// for it and its overhangs; its lit pixels become the mask.
+// for it and its overhangs (no character is wider than the font's widest
+// cell); its lit pixels become the mask.
 static bool capture(HDC dc, font_entry &f, text_entry &t)
 {
-    SIZE ext;
     int pad = f.cell_w + f.cell_h;
+    int w = (t.len * f.cell_w + 2 * pad + 3) & ~3, h = f.cell_h + 2 * pad;
     scratch s;
-    bool ok = open_scratch(s, dc, f.font, 4, 1) && GetTextExtentPoint32A(s.dc, t.text, t.len, &ext) && ext.cx >= 0 &&
-              ext.cx <= MAX_TEXT * MAX_CELL;
-    close_scratch(s);
-    int w = (ext.cx + 2 * pad + 3) & ~3, h = f.cell_h + 2 * pad;
-    ok = ok && open_scratch(s, dc, f.font, w, h);
+    bool ok = open_scratch(s, dc, f.font, w, h);
     if (ok) {
         memset(s.bits, 0, (size_t)3 * (size_t)w * (size_t)h);
         ok = TextOutA(s.dc, pad, pad, t.text, t.len);
@@ -256,7 +253,7 @@ static const text_entry *text_for(HDC dc, int fi, const char *text, int n)
         return nullptr;
     }
     if (!free_slot || store_used > STORE_BITS - STORE_BITS / 8) {  // full: start again
-            font_entry keep = fonts[fi];
+        font_entry keep = fonts[fi];
         glyphs_reset();
         fonts[0] = keep;
         fi = 0;
@@ -304,7 +301,7 @@ bool glyphs_draw(HDC dc, const raster &r, int32_t x, int32_t y, const char *text
     for (int gy = 0; gy < t->h; gy++) {
         int64_t py = top + gy;
         if (py < r.y0 || py >= r.y1) continue;
-        uint8_t *row = r.pixels + (size_t)r.stride * (size_t)(r.h - 1 - py);
+        uint8_t *row = raster_row(r, py);
         uint32_t b = t->bits + (uint32_t)(gy * t->w);
         for (int gx = 0; gx < t->w; gx++) {
             int64_t px = left + gx;

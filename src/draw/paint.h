@@ -13,6 +13,12 @@ struct raster {
     int32_t x0, y0, x1, y1;
 };
 
+// Script row y (0 <= y < h) of the raster: the rows go upwards in memory.
+inline uint8_t *raster_row(const raster &r, int64_t y)
+{
+    return r.pixels + (size_t)r.stride * (size_t)(r.h - 1 - y);
+}
+
 // Read TESMOR_PAINT and set up; give back what is kept between calls.
 void paint_load();
 void paint_unload();

@@ -49,8 +49,7 @@ bool raster_fill(const raster &r, int32_t left, int32_t top, int32_t right, int3
 
     before_direct_write();
     int32_t n = x1 - x0;
-    // Script row y is bitmap row h - 1 - y: the rows go upwards in memory.
-    uint8_t *first = r.pixels + (size_t)r.stride * (size_t)(r.h - 1 - y0) + (size_t)3 * (size_t)x0;
+    uint8_t *first = raster_row(r, y0) + (size_t)3 * (size_t)x0;
     fill_row(first, n, bgr);
     uint8_t *row = first;
     for (int32_t y = y0 + 1; y < y1; y++) {
