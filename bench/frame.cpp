@@ -78,9 +78,7 @@ static void frame_cost()
     figure("the library's own code / the real frame", 100.0 * own / real, "%");
     double through_gdi;
     {
-        SetEnvironmentVariableA("TESMOR_PAINT", "gdi");
-        hostsim::host g("tesmor_gdi.dll");
-        SetEnvironmentVariableA("TESMOR_PAINT", nullptr);
+        hostsim::host g(hostsim::host::paint::gdi);
         demo::editor eg(g);
         bring_to_busy_state(eg);
         through_gdi = median_us([&] { eg.frame(steady); }, 10);

@@ -19,10 +19,7 @@ using hostsim::script_array;
 
 static std::unique_ptr<hostsim::host> load(bool gdi)
 {
-    SetEnvironmentVariableA("TESMOR_PAINT", gdi ? "gdi" : nullptr);
-    auto h = std::make_unique<hostsim::host>(gdi ? "tesmor_gdi.dll" : "tesmor.dll");
-    SetEnvironmentVariableA("TESMOR_PAINT", nullptr);
-    return h;
+    return std::make_unique<hostsim::host>(gdi ? hostsim::host::paint::gdi : hostsim::host::paint::direct);
 }
 
 // The reference interface: a 640 x 480 screen with its frame, 6 windows of

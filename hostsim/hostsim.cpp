@@ -217,6 +217,19 @@ screen *host::find_screen(int id)
 
 // ---- the DLL and its calls --------------------------------------------------------
 
+// Sets TESMOR_PAINT for the load of the copy that paints p's way.
+static const char *paint_copy(host::paint p)
+{
+    bool gdi = p == host::paint::gdi;
+    SetEnvironmentVariableA("TESMOR_PAINT", gdi ? "gdi" : nullptr);
+    return gdi ? "tesmor_gdi.dll" : "tesmor.dll";
+}
+
+host::host(paint p) : host(paint_copy(p))
+{
+    SetEnvironmentVariableA("TESMOR_PAINT", nullptr);
+}
+
 host::host(const char *dll)
 {
     // TESMOR_DLL names another build of the library to load, such as the

@@ -89,6 +89,11 @@ public:
     // Loads the DLL (LoadLibrary), or the one the environment variable
     // TESMOR_DLL names; fails the process loudly if it can't.
     explicit host(const char *dll = "tesmor.dll");
+    // One of two copies of the library, whatever the environment says: the
+    // one that paints straight into the pixels (tesmor.dll), or its copy
+    // tesmor_gdi.dll loaded with TESMOR_PAINT=gdi. Both can be loaded at once.
+    enum class paint { direct, gdi };
+    explicit host(paint p);
     ~host();
     host(const host &) = delete;
     host &operator=(const host &) = delete;

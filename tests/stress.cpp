@@ -303,7 +303,10 @@ struct world {
     std::vector<HGDIOBJ> last_brush = std::vector<HGDIOBJ>(3), last_pen = std::vector<HGDIOBJ>(3);
     std::vector<HGDIOBJ> retired;
 
-    explicit world(const char *dll = "tesmor.dll") : h(dll)
+    // The library as the environment says, or one of its two copies
+    // (hostsim::host::paint).
+    template <typename... How>
+    explicit world(How... how) : h(how...)
     {
         screens[0] = &h.make_screen(0, 64, 48);
         screens[1] = &h.make_screen(1, 32, 16);
@@ -573,10 +576,7 @@ static std::vector<call> shrink(std::vector<call> calls, const std::string &what
 // through GDI, whatever the environment says.
 static world *load_world(bool gdi)
 {
-    SetEnvironmentVariableA("TESMOR_PAINT", gdi ? "gdi" : nullptr);
-    world *w = new world(gdi ? "tesmor_gdi.dll" : "tesmor.dll");
-    SetEnvironmentVariableA("TESMOR_PAINT", nullptr);
-    return w;
+    return new world(gdi ? hostsim::host::paint::gdi : hostsim::host::paint::direct);
 }
 
 // A frame that repaints every screen from nothing.

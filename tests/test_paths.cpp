@@ -15,21 +15,11 @@ struct side {
     hostsim::host h;
     hostsim::screen &s, &src;
     script_array items{1024}, xs{64}, ys{64}, folded{64}, hot{64}, drags{128}, mode{4};
-    side(const char *dll) : h(dll), s(h.make_screen(0, 160, 120)), src(h.make_screen(1, 48, 40)) {}
+    explicit side(hostsim::host::paint p) : h(p), s(h.make_screen(0, 160, 120)), src(h.make_screen(1, 48, 40)) {}
 };
 
-// Loads one copy with the switch set and one without, whatever the
-// environment of the test says.
-static side *load(bool gdi)
-{
-    SetEnvironmentVariableA("TESMOR_PAINT", gdi ? "gdi" : nullptr);
-    side *p = new side(gdi ? "tesmor_gdi.dll" : "tesmor.dll");
-    SetEnvironmentVariableA("TESMOR_PAINT", nullptr);
-    return p;
-}
-
 struct paths : ::testing::Test {
-    std::unique_ptr<side> fast{load(false)}, gdi{load(true)};
+    std::unique_ptr<side> fast{new side(hostsim::host::paint::direct)}, gdi{new side(hostsim::host::paint::gdi)};
 
     // The same step on both sides.
     void both(const std::function<void(side &)> &step)
