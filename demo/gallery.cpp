@@ -1,6 +1,8 @@
 // The gallery: one small picture of each widget kind, for the docs. Each is
 // painted by a freshly loaded library, so no picture depends on another.
 #include <cstdio>
+#include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "hostsim.h"
@@ -30,6 +32,20 @@ struct sheet {
         h.call("z_bl_bt", press ? 512 : 0, held ? 1 : 0);
         h.stream("z_aDDbT", {items, xs, ys, folded, hot, drags});
         if (erase) h.call("z_sentakukuro", &s.ctx);
+    }
+    // The screen frame behind everything, as a script paints it once.
+    void backdrop() { h.call("z_demdy02", &s.ctx, s.w(), s.h()); }
+    // A gesture: a frame for each step, each running `calls` after its opening.
+    struct step {
+        int x, y;
+        bool press = false, held = false;
+    };
+    void play(std::initializer_list<step> steps, const std::function<void()> &calls)
+    {
+        for (const step &st : steps) {
+            frame(st.x, st.y, st.press, st.held);
+            calls();
+        }
     }
     bool save(const std::string &dir, const char *name) { return write_screen(dir + "\\" + name, s); }
 };
@@ -186,7 +202,7 @@ bool guide_pictures(const std::string &dir)
     {
         // The frame loop: the backdrop once, then a window, the menu bar.
         sheet p(320, 160);
-        p.h.call("z_demdy02", &p.s.ctx, 320, 160);
+        p.backdrop();
         p.frame(500, 500);
         p.h.stream("z_mado", {"Hello", 0, 160, 60, 40, 30, 0});
         p.h.stream("z_mado_mes", {"painted every frame", 0, 8, 8});
@@ -217,7 +233,7 @@ bool guide_pictures(const std::string &dir)
     {
         // The menu bar: Edit is open and the pointer is over "Copy".
         sheet p(300, 130);
-        p.h.call("z_demdy02", &p.s.ctx, 300, 130);
+        p.backdrop();
         const char *edit[] = {"Undo", "Cut", "Copy", "Paste"};
         auto bar = [&] {
             p.h.stream("z_bUt", {"File", 0, 2});
@@ -227,16 +243,13 @@ bool guide_pictures(const std::string &dir)
             for (int j = 0; j < 4; j++) p.h.stream("z_a_bUt", {edit[j], 1, j});
             p.h.call("z_sentaku", &p.s.ctx);
         };
-        p.frame(90, 8, true);
-        bar();
-        p.frame(100, 66);
-        bar();
+        p.play({{90, 8, true}, {100, 66}}, bar);
         ok &= p.save(dir, "guide-menu.png");
     }
     {
         // Dragging: window 1 folded, window 2 dragged by its title bar.
         sheet p(340, 170);
-        p.h.call("z_demdy02", &p.s.ctx, 340, 170);
+        p.backdrop();
         script_array f{64};
         f[1] = 1;
         p.h.call("z_bl_mia", f.var());
@@ -245,18 +258,13 @@ bool guide_pictures(const std::string &dir)
             p.h.stream("z_mado", {"Dragged", 2, 140, 70, 150, 30, 0});
             p.h.call("z_sentaku", &p.s.ctx);
         };
-        p.frame(500, 500);
-        windows();
-        p.frame(190, 60, true, true);
-        windows();
-        p.frame(150, 80, false, true);
-        windows();
+        p.play({{500, 500}, {190, 60, true, true}, {150, 80, false, true}}, windows);
         ok &= p.save(dir, "guide-drag.png");
     }
     {
         // The editor panels: the tabs in anim mode and its read-outs.
         sheet p(332, 150);
-        p.h.call("z_demdy02", &p.s.ctx, 332, 150);
+        p.backdrop();
         script_array m{4};
         m[0] = 2;
         p.frame(500, 500);
@@ -271,7 +279,7 @@ bool guide_pictures(const std::string &dir)
     {
         // No z_sentakukuro while dragging: every outline stays behind.
         sheet p(300, 150);
-        p.h.call("z_demdy02", &p.s.ctx, 300, 150);
+        p.backdrop();
         p.frame(500, 500, false, false, false);
         p.h.stream("z_mado", {"Dragged", 0, 120, 50, 20, 10, 0});
         p.frame(60, 40, true, true, false);
@@ -288,56 +296,39 @@ bool guide_pictures(const std::string &dir)
         // Content before its window: the panel covers it, and in the frame
         // of a drop it lands where the window stood before.
         sheet p(300, 150);
-        p.h.call("z_demdy02", &p.s.ctx, 300, 150);
+        p.backdrop();
         auto frame_calls = [&] {
             p.h.call("z_kuroiro", &p.s.ctx);
             p.h.stream("z_mado_mes", {"content first", 0, 8, 8});
             p.h.stream("z_mado", {"Moved", 0, 120, 50, 20, 10, 0});
             p.h.call("z_sentaku", &p.s.ctx);
         };
-        p.frame(500, 500);
-        frame_calls();
-        p.frame(60, 40, true, true);
-        frame_calls();
-        p.frame(200, 100, false, true);
-        frame_calls();
-        p.frame(200, 100);
-        frame_calls();
-        p.frame(200, 100);
-        frame_calls();
+        p.play({{500, 500}, {60, 40, true, true}, {200, 100, false, true}, {200, 100}, {200, 100}}, frame_calls);
         ok &= p.save(dir, "mistake-content-first.png");
     }
     {
         // A window painted after z_sentaku covers the outline.
         sheet p(300, 150);
-        p.h.call("z_demdy02", &p.s.ctx, 300, 150);
+        p.backdrop();
         auto frame_calls = [&] {
             p.h.stream("z_mado", {"Dragged", 0, 110, 50, 20, 10, 0});
             p.h.call("z_sentaku", &p.s.ctx);
             p.h.stream("z_mado", {"Late", 1, 120, 70, 150, 40, 0});
         };
-        p.frame(500, 500);
-        frame_calls();
-        p.frame(60, 40, true, true);
-        frame_calls();
-        p.frame(140, 80, false, true);
-        frame_calls();
+        p.play({{500, 500}, {60, 40, true, true}, {140, 80, false, true}}, frame_calls);
         ok &= p.save(dir, "mistake-after-outline.png");
     }
     {
         // Items before their title: the open list covers their labels.
         sheet p(200, 110);
-        p.h.call("z_demdy02", &p.s.ctx, 200, 110);
+        p.backdrop();
         auto bar = [&] {
             p.h.stream("z_a_bUt", {"Open", 0, 0});
             p.h.stream("z_a_bUt", {"Quit", 0, 1});
             p.h.stream("z_bUt", {"File", 0, 2});
             p.h.call("z_sentaku", &p.s.ctx);
         };
-        p.frame(20, 8, true);
-        bar();
-        p.frame(150, 90);
-        bar();
+        p.play({{20, 8, true}, {150, 90}}, bar);
         ok &= p.save(dir, "mistake-item-first.png");
     }
     return ok;
