@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editor/panels.h"
 #include "state/ui_state.h"
 
 extern "C" bool checks_on;
@@ -257,8 +258,6 @@ static void finding(rule_id rule, int32_t index, const char *fmt, T... v)
     emit(line);
 }
 
-static bool in_range(int32_t i) { return i >= 0 && i < 16; }
-
 // Which argument of an export is a window slot, menu, item or toggle slot:
 // for a direct export the argument's place, for a stream one the place
 // among its ints.
@@ -288,9 +287,9 @@ static int32_t window_of(export_id id)
     case EX_z_mado_button: case EX_z_mado_button_revs: case EX_z_mado_button_o:
         return int_arg(0);
     case EX_z_mdbt01: case EX_z_mdbt02: case EX_z_mdbt03: case EX_z_mdbt04:
-        return 4;  // the tabs and read-outs live in window 4
+        return EDITOR_WINDOW;
     case EX_z_mdbt05:
-        return 5;  // the pad in window 5
+        return PAD_WINDOW;
     default:
         return -1;
     }
@@ -331,7 +330,7 @@ static void check_this_call(int32_t error)
     export_id id = now.id;
 
     for (int k = 0; k < (int)(sizeof indexes / sizeof *indexes); k++)
-        if (indexes[k].id == id && !in_range(index_value(k)))
+        if (indexes[k].id == id && !slot_ok(index_value(k)))
             finding(INDEX_RANGE, 0, "the %s %ld is outside 0..15", indexes[k].what, (long)index_value(k));
 
     if (screen_kind(id) && !now.args[0]) finding(NULL_SCREEN, 0, "the screen record is null");
@@ -398,20 +397,20 @@ static void check_order(int32_t error)
     if (id == EX_z_sentaku) order.outlined = true;
 
     int32_t slot = window_of(id);
-    if (in_range(slot) && !(order.mado >> slot & 1))
+    if (slot_ok(slot) && !(order.mado >> slot & 1))
         finding(CONTENT_BEFORE_WINDOW, slot, "window %ld has had no z_mado in this frame", (long)slot);
-    if (id == EX_z_mado && in_range(int_arg(0))) {
+    if (id == EX_z_mado && slot_ok(int_arg(0))) {
         int32_t i = int_arg(0);
         if (order.mado >> i & 1) finding(CALLED_TWICE, i, "window %ld already had its z_mado in this frame", (long)i);
         order.mado |= 1u << i;
     }
-    if (id == EX_z_bUt && in_range(int_arg(0))) {
+    if (id == EX_z_bUt && slot_ok(int_arg(0))) {
         int32_t m = int_arg(0);
         if (order.titles >> m & 1) finding(CALLED_TWICE, m, "title %ld already had its z_bUt in this frame", (long)m);
         order.titles |= 1u << m;
         order.items_given[m] = int_arg(1);
     }
-    if (id == EX_z_a_bUt && in_range(int_arg(0)) && in_range(int_arg(1))) {
+    if (id == EX_z_a_bUt && slot_ok(int_arg(0)) && slot_ok(int_arg(1))) {
         int32_t m = int_arg(0), j = int_arg(1);
         if (!(order.titles >> m & 1))
             finding(ITEM_BEFORE_TITLE, m, "title %ld has had no z_bUt in this frame", (long)m);
@@ -419,7 +418,7 @@ static void check_order(int32_t error)
             finding(ITEM_PAST_COUNT, m, "item %ld is past the %ld items title %ld was given", (long)j,
                     (long)order.items_given[m], (long)m);
     }
-    if (id == EX_z_resetF_B && in_range(now.args[0]) && in_range(now.args[1]))
+    if (id == EX_z_resetF_B && slot_ok(now.args[0]) && slot_ok(now.args[1]))
         order.chosen_at[now.args[0]][now.args[1]] = 0;
 
     if (id == EX_z_aDDbT) {

@@ -7,10 +7,9 @@
 // pointer has moved with the button held since the press inside it.
 #include <cstdio>
 
+#include "editor/panels.h"
 #include "windows/windows.h"
 
-constexpr int32_t EDITOR_WINDOW = 4;
-constexpr int32_t PAD_WINDOW = 5;
 constexpr int32_t TAB_PRESSED = 10;
 
 // ---- the mode tabs ------------------------------------------------------------------------
