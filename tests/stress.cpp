@@ -612,9 +612,11 @@ static bool same_pixels(world &a, world &b)
 static int run_faults(const std::vector<call> &calls, uint64_t seed, unsigned per_mille)
 {
     world *fast = load_world(false), *gdi = load_world(true);
-    long failures = 0, differing = 0, leaks = 0;
-    auto fail = [&](const char *what, size_t i) {
-        if (failures++ < 5) printf("stress: FAILED at call %zu: %s: %s\n", i, what, describe(calls[i]).c_str());
+    // Each failure counts in its kind; the first few are shown.
+    long broken = 0, differing = 0, leaks = 0, shown = 0;
+    auto fail = [&](long &kind, const char *what, size_t i) {
+        kind++;
+        if (shown++ < 5) printf("stress: FAILED at call %zu: %s: %s\n", i, what, describe(calls[i]).c_str());
     };
     for (world *w : {fast, gdi}) hooks::set_gdi_mode(w->h.module(), hooks::gdi_mode::faulty);
     // The first half meets only faults both paths meet alike, and both must
@@ -627,14 +629,14 @@ static int run_faults(const std::vector<call> &calls, uint64_t seed, unsigned pe
             int32_t result = 0;
             int fetches = 0;
             if (!guarded(*w, calls[i], result, fetches)) {
-                fail("crash", i);
+                fail(broken, "crash", i);
                 break;
             }
             outcome o = check_after(*w, calls[i]);
-            if (o.failed) fail(o.what.c_str(), i);
-            if (hooks::live_handles(w->h.module()) > 2 * 3 + 1) leaks++, fail("more live handles than it holds", i);
+            if (o.failed) fail(broken, o.what.c_str(), i);
+            if (hooks::live_handles(w->h.module()) > 2 * 3 + 1) fail(leaks, "more live handles than it holds", i);
         }
-        if (!paint_faults && !same_pixels(*fast, *gdi)) differing++, fail("the two paths painted differently", i);
+        if (!paint_faults && !same_pixels(*fast, *gdi)) fail(differing, "the two paths painted differently", i);
         if (paint_faults && !same_pixels(*fast, *gdi)) {  // both start the next call alike again
             for (int k = 0; k < 3; k++)
                 memcpy(gdi->screens[k]->ctx.pixels, fast->screens[k]->ctx.pixels, fast->screens[k]->pixel_bytes);
@@ -662,8 +664,7 @@ static int run_faults(const std::vector<call> &calls, uint64_t seed, unsigned pe
     for (int k = 0; k < 3; k++)
         recovered &= memcmp(after[k].data(), clean->screens[k]->ctx.pixels, after[k].size()) == 0;
     delete clean;
-    if (!recovered) failures++, printf("stress: FAILED: after the faults a frame painted otherwise than without them\n");
-    if (r.foreign_deletes) failures++;
+    if (!recovered) printf("stress: FAILED: after the faults a frame painted otherwise than without them\n");
 
     printf("stress: seed %llu, %zu calls on each path, %ld GDI and USER calls that could fail, %ld faults:\n",
            (unsigned long long)seed, calls.size(), r.calls, r.faults);
@@ -671,9 +672,8 @@ static int run_faults(const std::vector<call> &calls, uint64_t seed, unsigned pe
     printf("stress: with faults: crashes, stray writes and broken records %ld, handles deleted that were not "
            "its own or twice %ld, handles kept too many %ld, calls where the paths painted differently %ld, "
            "frames after the faults painted otherwise %d\n",
-           failures - r.foreign_deletes - leaks - differing - (recovered ? 0 : 1), r.foreign_deletes, leaks, differing,
-           recovered ? 0 : 1);
-    return failures ? 1 : 0;
+           broken, r.foreign_deletes, leaks, differing, recovered ? 0 : 1);
+    return broken || r.foreign_deletes || leaks || differing || !recovered ? 1 : 0;
 }
 
 int main(int argc, char **argv)
