@@ -1,7 +1,8 @@
 // The exports as the host sees them: tesmor.def names each checked_<name>,
-// which goes on to the export itself. When the checks are off that is one
-// compare, one branch and a jump, with the host's arguments left where they
-// are on the stack; when they are on, the call goes through checked_call().
+// which counts the call (call_serial) and goes on to the export itself. When
+// the checks are off that is one compare, one branch and a jump, with the
+// host's arguments left where they are on the stack; when they are on, the
+// call goes through checked_call().
 // The entries are written in assembly because a compiler copies the four
 // arguments before it jumps on.
 #include "check/check.h"
@@ -37,6 +38,7 @@ asm(".text\n"
         "    .p2align 4\n"                                     \
         "    .globl _checked_" #name "@16\n"                   \
         "_checked_" #name "@16:\n"                             \
+        "    incl _call_serial\n"                              \
         "    cmpb $0, _checks_on\n"                            \
         "    jne 1f\n"                                         \
         "    jmp _" #name "@16\n"                              \

@@ -199,7 +199,6 @@ void paint_bevel_sunken(screen_ctx *s, int32_t fx, int32_t x, int32_t w, int32_t
 
 TESMOR_API z_demdy02(screen_ctx *s, int32_t w, int32_t h, int32_t)
 {
-    new_call();
     if (s) paint_rows(s, frame_rows::full, w, h);
     return 0;
 }
@@ -244,21 +243,18 @@ TESMOR_API z_demdy04(arg_stream *s, int32_t, int32_t, int32_t)
 
 TESMOR_API z_demdy05(screen_ctx *s, int32_t x, int32_t y, int32_t w)
 {
-    new_call();
     if (s) paint_panel(s, x, y, w, -1);
     return 0;
 }
 
 TESMOR_API z_demdy06(screen_ctx *s, int32_t x, int32_t y, int32_t w)
 {
-    new_call();
     if (s) paint_rows(s, fold_rows::up, wadd(x, w), y);
     return 0;
 }
 
 TESMOR_API z_demdy07(screen_ctx *s, int32_t x, int32_t y, int32_t w)
 {
-    new_call();
     if (s) paint_rows(s, fold_rows::down, wadd(x, w), y);
     return 0;
 }

@@ -47,7 +47,6 @@ TESMOR_API z_lline(arg_stream *s, int32_t, int32_t, int32_t)
 // The single-line exports show what they painted at once in immediate mode.
 TESMOR_API z_xline(screen_ctx *screen, int32_t x1, int32_t y, int32_t x2)
 {
-    new_call();
     if (!screen) return 0;
     fill_box(screen, x1, y, x2, y);
     flush_rect(screen, x1, y, wadd(wsub(x2, x1), 1), 1);
@@ -56,7 +55,6 @@ TESMOR_API z_xline(screen_ctx *screen, int32_t x1, int32_t y, int32_t x2)
 
 TESMOR_API z_yline(screen_ctx *screen, int32_t x, int32_t y1, int32_t y2)
 {
-    new_call();
     if (!screen) return 0;
     fill_box(screen, x, y1, x, y2);
     flush_rect(screen, x, y1, 1, wadd(wsub(y2, y1), 1));
@@ -68,7 +66,6 @@ TESMOR_API z_yline(screen_ctx *screen, int32_t x, int32_t y1, int32_t y2)
 // The screen stays blue afterwards.
 TESMOR_API drw_btn(screen_ctx *screen, int32_t x, int32_t y, int32_t)
 {
-    new_call();
     if (!screen) return 0;
     z_color(screen, 0, 0, 255);
     z_xline(screen, x, y, wadd(x, 63));
@@ -79,7 +76,6 @@ TESMOR_API drw_btn(screen_ctx *screen, int32_t x, int32_t y, int32_t)
 
 TESMOR_API z_pset(screen_ctx *screen, int32_t x, int32_t y, int32_t)
 {
-    new_call();
     if (!screen) return 0;
     fill_box(screen, x, y, x, y);
     return 0;

@@ -43,11 +43,11 @@ static_assert(offsetof(arg_stream, get_screen) == 0x48);
 
 static_assert(offsetof(var_desc, value_ptr) == 0x1C);
 
-// Counts the library's calls from the host: every export that paints bumps
-// it before it paints, so what the paint layer learns about a screen's DC
-// holds for one call only (a host may change its DC between calls).
-extern uint32_t call_serial;
-inline void new_call() { call_serial++; }
+// Counts the library's calls from the host, one for each call of an export
+// (the export entries, src/check/exports.cpp, count them): what the paint
+// layer learns about a screen's DC holds for one call only, since a host may
+// change its DC between calls.
+extern "C" uint32_t call_serial;
 
 // The pending host error, 0 when there is none.
 inline int32_t pending_error(const arg_stream *s)
@@ -58,7 +58,6 @@ inline int32_t pending_error(const arg_stream *s)
 // The screen whose id is the current screen id plus offset, or null.
 inline screen_ctx *stream_screen(arg_stream *s, int32_t offset = 0)
 {
-    new_call();
     return s->cur_screen_id ? s->get_screen(wadd(*s->cur_screen_id, offset)) : nullptr;
 }
 

@@ -99,7 +99,6 @@ static void paint_menu_closed(screen_ctx *s, int32_t m)
 // Title m highlighted; the dark face stays current.
 TESMOR_API z_demdy01(screen_ctx *s, int32_t, int32_t, int32_t m)
 {
-    new_call();
     if (s && slot_ok(m)) paint_rows(s, title_rows::highlighted, title_x(m), ui_state.menu_origin_y);
     return 0;
 }

@@ -32,7 +32,6 @@ static void paint_window_border(screen_ctx *s, int32_t i, int32_t w, int32_t h)
 
 TESMOR_API z_demdy04a(screen_ctx *s, int32_t i, int32_t w, int32_t h)
 {
-    new_call();
     if (s && slot_ok(i)) paint_panel(s, ui_state.win_x[i], ui_state.win_y[i], w, h);
     return 0;
 }

@@ -94,7 +94,6 @@ static rect outline_at(int32_t k, int32_t dx, int32_t dy, bool folded)
 // for its drop keeps its outline too.
 TESMOR_API z_sentaku(screen_ctx *s, int32_t, int32_t, int32_t)
 {
-    new_call();
     int32_t k = ui_state.drag_win;
     if (!s || !slot_ok(k)) return 0;
     const drag_pair &drag = ui_state.win_drag[k];
@@ -130,7 +129,6 @@ static void erase_old_place(screen_ctx *s, int32_t k)
 // in the second call after the last one that saw the button held.
 TESMOR_API z_sentakukuro(screen_ctx *s, int32_t, int32_t, int32_t)
 {
-    new_call();
     int32_t k = ui_state.drag_win;
     if (!s || !slot_ok(k)) return 0;
     const drag_pair &drag = ui_state.win_drag[k];
