@@ -20,20 +20,38 @@ static void side(int32_t a, int32_t b, int32_t &lo, int32_t &hi)
         lo = b + 1, hi = a + 1;
 }
 
-// A row of n pixels: the first one by hand, the rest copied forward in runs
-// that double, so a wide row costs about what memset costs.
-static void fill_row(uint8_t *p, int32_t n, uint32_t bgr)
+// Bytes copied forward one at a time as far as the result goes, so a copy
+// onto itself further on repeats what lies between. Every x86 has rep movsb,
+// and it runs long copies at memory speed without a call into the C runtime,
+// whose memcpy costs more than a narrow row's pixels.
+static void copy_forward(uint8_t *dst, const uint8_t *src, size_t n)
 {
-    p[0] = (uint8_t)bgr;
-    p[1] = (uint8_t)(bgr >> 8);
-    p[2] = (uint8_t)(bgr >> 16);
-    size_t done = 3, total = (size_t)n * 3;
-    while (done < total) {
-        size_t run = done < total - done ? done : total - done;
-        memcpy(p + done, p, run);
-        done += run;
-    }
+    asm volatile("rep movsb" : "+D"(dst), "+S"(src), "+c"(n) : : "memory");
 }
+
+// A colour as pixels: four of them are three whole words.
+struct pattern {
+    uint32_t group[3];
+    uint8_t b, g, r;
+};
+
+static pattern pattern_of(uint32_t bgr)
+{
+    uint32_t b = bgr & 0xFF, g = bgr >> 8 & 0xFF, r = bgr >> 16 & 0xFF;
+    return {{b | g << 8 | r << 16 | b << 24, g | r << 8 | b << 16 | g << 24, r | b << 8 | g << 16 | r << 24},
+            (uint8_t)b, (uint8_t)g, (uint8_t)r};
+}
+
+// n pixels written at p: a group at a time, then the ones left over.
+static inline void put_pixels(uint8_t *p, int32_t n, const pattern &c)
+{
+    for (; n >= 4; n -= 4, p += 12) memcpy(p, c.group, 12);
+    for (; n > 0; n--, p += 3) p[0] = c.b, p[1] = c.g, p[2] = c.r;
+}
+
+// Rows at least this wide are written once and copied; narrower ones, most
+// of the lines and bevels, are written row by row.
+constexpr int32_t WIDE_ROW = 64;
 
 bool raster_fill(const raster &r, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t bgr)
 {
@@ -48,13 +66,23 @@ bool raster_fill(const raster &r, int32_t left, int32_t top, int32_t right, int3
     if (x0 >= x1 || y0 >= y1) return true;  // nothing of it is visible
 
     before_direct_write();
-    int32_t n = x1 - x0;
+    const pattern c = pattern_of(bgr);
+    int32_t n = x1 - x0, rows = y1 - y0;
     uint8_t *first = raster_row(r, y0) + (size_t)3 * (size_t)x0;
-    fill_row(first, n, bgr);
-    uint8_t *row = first;
-    for (int32_t y = y0 + 1; y < y1; y++) {
-        row -= r.stride;
-        memcpy(row, first, (size_t)n * 3);
+    if (n < WIDE_ROW) {
+        uint8_t *row = first;
+        for (int32_t k = 0;;) {
+            put_pixels(row, n, c);
+            if (++k == rows) break;
+            row -= r.stride;
+        }
+        return true;
     }
+    // The row's start, repeated along it from far enough behind for the copy
+    // to run at full speed; then the row copied upwards in memory.
+    size_t bytes = (size_t)3 * (size_t)n;
+    put_pixels(first, WIDE_ROW, c);
+    copy_forward(first + 3 * WIDE_ROW, first, bytes - 3 * WIDE_ROW);
+    for (int32_t k = 1; k < rows; k++) copy_forward(raster_row(r, (int64_t)y0 + k) + (size_t)3 * (size_t)x0, first, bytes);
     return true;
 }
