@@ -22,7 +22,7 @@
 constexpr int FONT_SLOTS = 16;
 constexpr int TEXT_SLOTS = 512;
 constexpr int MAX_TEXT = 64;                      // longer texts go to GDI
-constexpr uint32_t STORE_BITS = 256 * 1024 * 8;  // 256 KB of masks, a bit a pixel
+constexpr uint32_t STORE_BYTES = 256 * 1024;     // 256 KB of masks, a bit a pixel, each row whole bytes
 constexpr int MAX_CELL = 64;                      // taller or wider fonts go to GDI
 constexpr int SEEN_SLOTS = 1024;                  // texts met once, by hash
 
@@ -44,12 +44,12 @@ struct text_entry {
     char text[MAX_TEXT];
     int16_t x0, y0;  // the mask's top-left from the pen
     uint16_t w, h;   // 0 x 0: nothing painted
-    uint32_t bits;   // first bit in the store
+    uint32_t at;     // first byte in the store
 };
 
 static font_entry fonts[FONT_SLOTS];
 static text_entry texts[TEXT_SLOTS];
-static uint8_t store[STORE_BITS / 8];
+static uint8_t store[STORE_BYTES];
 static uint32_t store_used;
 static uint32_t seen[SEEN_SLOTS];
 
@@ -61,13 +61,8 @@ void glyphs_reset()
     store_used = 0;
 }
 
-static bool bit(uint32_t i) { return store[i >> 3] >> (i & 7) & 1; }
-// Masks are written over whatever an earlier round of the store left.
-static void put_bit(uint32_t i, bool on)
-{
-    uint8_t m = (uint8_t)(1u << (i & 7));
-    store[i >> 3] = (uint8_t)(on ? store[i >> 3] | m : store[i >> 3] & ~m);
-}
+// A mask row's bytes: bit k of byte j is pixel 8j + k.
+static uint32_t row_bytes(const text_entry &t) { return (t.w + 7u) / 8u; }
 
 static uint32_t hash_of(int font, const char *text, int n)
 {
@@ -217,16 +212,22 @@ static bool capture(HDC dc, font_entry &f, text_entry &t)
         }
     // A text that reaches the scratch's edge may go on beyond it.
     if (ok && x1 >= 0 && (x0 == 0 || y0 == 0 || x1 == w - 1 || y1 == h - 1)) ok = false;
-    uint32_t need = x1 < 0 ? 0 : (uint32_t)((x1 - x0 + 1) * (y1 - y0 + 1));
-    if (ok && store_used + need > STORE_BITS) ok = false;
+    uint32_t need = x1 < 0 ? 0 : (uint32_t)((x1 - x0 + 8) / 8 * (y1 - y0 + 1));
+    if (ok && store_used + need > STORE_BYTES) ok = false;
     if (ok) {
-        t.bits = store_used;
+        t.at = store_used;
         if (x1 >= 0) {
             t.x0 = (int16_t)(x0 - pad), t.y0 = (int16_t)(y0 - pad);
             t.w = (uint16_t)(x1 - x0 + 1), t.h = (uint16_t)(y1 - y0 + 1);
+            // Every byte is written whole, over whatever an earlier round of
+            // the store left there.
             for (int y = y0; y <= y1; y++)
-                for (int x = x0; x <= x1; x++, store_used++)
-                    put_bit(store_used, *at(s, x, y) != 0);
+                for (int x = x0; x <= x1; x += 8) {
+                    uint8_t byte = 0;
+                    for (int k = 0; k < 8 && x + k <= x1; k++)
+                        if (*at(s, x + k, y)) byte = (uint8_t)(byte | 1u << k);
+                    store[store_used++] = byte;
+                }
         }
     }
     close_scratch(s);
@@ -252,7 +253,7 @@ static const text_entry *text_for(HDC dc, int fi, const char *text, int n)
         mark = h;
         return nullptr;
     }
-    if (!free_slot || store_used > STORE_BITS - STORE_BITS / 8) {  // full: start again
+    if (!free_slot || store_used > STORE_BYTES - STORE_BYTES / 8) {  // full: start again
         font_entry keep = fonts[fi];
         glyphs_reset();
         fonts[0] = keep;
@@ -297,17 +298,24 @@ bool glyphs_draw(HDC dc, const raster &r, int32_t x, int32_t y, const char *text
 
     before_direct_write();
     uint8_t b0 = (uint8_t)(colour >> 16), b1 = (uint8_t)(colour >> 8), b2 = (uint8_t)colour;
-    int64_t left = (int64_t)x + t->x0, top = (int64_t)y + t->y0;
-    for (int gy = 0; gy < t->h; gy++) {
-        int64_t py = top + gy;
-        if (py < r.y0 || py >= r.y1) continue;
-        uint8_t *row = raster_row(r, py);
-        uint32_t b = t->bits + (uint32_t)(gy * t->w);
-        for (int gx = 0; gx < t->w; gx++) {
-            int64_t px = left + gx;
-            if (px < r.x0 || px >= r.x1 || !bit(b + (uint32_t)gx)) continue;
-            uint8_t *p = row + 3 * px;
-            p[0] = b0, p[1] = b1, p[2] = b2;
+    // x and y lie within 2^27 and a mask within 2^13 of its pen, so these
+    // sums cannot overflow. Only the mask's part inside the clip box is read.
+    int32_t left = x + t->x0, top = y + t->y0;
+    int32_t gx0 = r.x0 - left > 0 ? r.x0 - left : 0, gx1 = r.x1 - left < t->w ? r.x1 - left : t->w;
+    int32_t gy0 = r.y0 - top > 0 ? r.y0 - top : 0, gy1 = r.y1 - top < t->h ? r.y1 - top : t->h;
+    uint32_t bytes = row_bytes(*t);
+    for (int32_t gy = gy0; gy < gy1; gy++) {
+        uint8_t *row = raster_row(r, top + gy);
+        const uint8_t *m = store + t->at + (uint32_t)gy * bytes;
+        for (int32_t j = gx0 >> 3; j < (gx1 + 7) >> 3; j++) {
+            unsigned v = m[j];
+            while (v) {
+                int32_t gx = 8 * j + __builtin_ctz(v);
+                v &= v - 1;
+                if (gx < gx0 || gx >= gx1) continue;
+                uint8_t *p = row + 3 * (left + gx);
+                p[0] = b0, p[1] = b1, p[2] = b2;
+            }
         }
     }
     return true;
