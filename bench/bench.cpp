@@ -40,10 +40,18 @@ void pixel_benchmarks()
 
 }  // namespace bench
 
-int main()
+// With no argument every group runs; otherwise only those named
+// (pixels, frames, paths).
+int main(int argc, char **argv)
 {
-    bench::pixel_benchmarks();
-    bench::frame_benchmarks();
-    bench::path_benchmarks();
+    auto wanted = [&](const char *group) {
+        if (argc < 2) return true;
+        for (int k = 1; k < argc; k++)
+            if (strcmp(argv[k], group) == 0) return true;
+        return false;
+    };
+    if (wanted("pixels")) bench::pixel_benchmarks();
+    if (wanted("frames")) bench::frame_benchmarks();
+    if (wanted("paths")) bench::path_benchmarks();
     return bench::misses ? 1 : 0;
 }
