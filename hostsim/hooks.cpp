@@ -163,6 +163,7 @@ GDI_HOOK(LRESULT, SendMessageA, (HWND a, UINT b, WPARAM c, LPARAM d), (a, b, c, 
 // What the direct path asks of a DC, and the scratch DC and DIB it makes.
 GDI_HOOK(HGDIOBJ, GetCurrentObject, (HDC a, UINT b), (a, b), 0, other, QUERY, 0, NOTHING)
 GDI_HOOK(int, GetObjectA, (HANDLE a, int b, LPVOID c), (a, b, c), 0, other, QUERY, 0, NOTHING)
+GDI_HOOK(int, GetObjectW, (HANDLE a, int b, LPVOID c), (a, b, c), 0, other, QUERY, 0, NOTHING)
 GDI_HOOK(int, GetClipRgn, (HDC a, HRGN b), (a, b), 0, other, QUERY, -1, NOTHING)
 GDI_HOOK(int, GetMetaRgn, (HDC a, HRGN b), (a, b), 0, other, QUERY, -1, NOTHING)
 GDI_HOOK(int, GetRgnBox, (HRGN a, LPRECT b), (a, b), 0, other, QUERY, ERROR, NOTHING)
@@ -177,8 +178,9 @@ GDI_HOOK(COLORREF, GetTextColor, (HDC a), (a), CLR_INVALID, other, QUERY, CLR_IN
 GDI_HOOK(int, GetBkMode, (HDC a), (a), 0, other, QUERY, 0, NOTHING)
 GDI_HOOK(UINT, GetTextAlign, (HDC a), (a), GDI_ERROR, other, QUERY, GDI_ERROR, NOTHING)
 GDI_HOOK(int, GetTextCharacterExtra, (HDC a), (a), 0x8000000, other, QUERY, 0x8000000, NOTHING)
-GDI_HOOK(BOOL, GetTextExtentPoint32A, (HDC a, LPCSTR b, int c, LPSIZE d), (a, b, c, d), FALSE, other, QUERY, FALSE, NOTHING)
+GDI_HOOK(BOOL, GetTextExtentPoint32W, (HDC a, LPCWSTR b, int c, LPSIZE d), (a, b, c, d), FALSE, other, QUERY, FALSE, NOTHING)
 GDI_HOOK(BOOL, GetTextMetricsA, (HDC a, LPTEXTMETRICA b), (a, b), FALSE, other, QUERY, FALSE, NOTHING)
+GDI_HOOK(BOOL, GetTextMetricsW, (HDC a, LPTEXTMETRICW b), (a, b), FALSE, other, QUERY, FALSE, NOTHING)
 GDI_HOOK(int, GetTextCharset, (HDC a), (a), DEFAULT_CHARSET, other, QUERY, DEFAULT_CHARSET, NOTHING)
 GDI_HOOK(HDC, CreateCompatibleDC, (HDC a), (a), 0, other, QUERY, 0, handle_made(result, caller))
 GDI_HOOK(HBITMAP, CreateDIBSection, (HDC a, const BITMAPINFO *b, UINT c, void **d, HANDLE e, DWORD f),
@@ -205,10 +207,10 @@ static const hook gdi_hooks[] = {
 };
 // Imported only by builds that paint directly; looked for, not required.
 static const hook direct_hooks[] = {
-    GDI(GetCurrentObject), GDI(GetObjectA), GDI(GetClipRgn), GDI(GetMetaRgn), GDI(GetRgnBox),
+    GDI(GetCurrentObject), GDI(GetObjectA), GDI(GetObjectW), GDI(GetClipRgn), GDI(GetMetaRgn), GDI(GetRgnBox),
     GDI(CreateRectRgn), GDI(GetMapMode), GDI(GetWindowOrgEx), GDI(GetViewportOrgEx), GDI(GetGraphicsMode),
     GDI(GetLayout), GDI(GetWorldTransform), GDI(GetTextColor), GDI(GetBkMode), GDI(GetTextAlign),
-    GDI(GetTextCharacterExtra), GDI(GetTextExtentPoint32A), GDI(GetTextMetricsA), GDI(GetTextCharset),
+    GDI(GetTextCharacterExtra), GDI(GetTextExtentPoint32W), GDI(GetTextMetricsA), GDI(GetTextMetricsW), GDI(GetTextCharset),
     GDI(CreateCompatibleDC), GDI(CreateDIBSection), GDI(DeleteDC), GDI(SelectObject), GDI(SetTextAlign),
     GDI(SetTextCharacterExtra), GDI(GdiFlush),
 };

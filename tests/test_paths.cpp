@@ -225,6 +225,30 @@ TEST_F(paths, ClipBoxesTheHostSetsBetweenCallsClipBothAlike)
     both([](side &p) { SelectClipRgn(p.s.ctx.buffer_dc, nullptr); });
 }
 
+// ---- justification the host sets -------------------------------------------------------------
+
+// GDI widens each break character by what SetTextJustification asked for,
+// and nothing reads that back but a text's extent.
+TEST_F(paths, TextTheHostJustifiesPaintsTheSame)
+{
+    both([](side &p) { p.h.call("z_kuroiro", &p.s.ctx); });
+    auto label = [&](int y) {
+        both([y](side &p) {
+            for (int k = 0; k < 3; k++) p.h.stream("z_mes", {" OK  go on", 4, y});  // met, learnt, drawn
+        });
+    };
+    label(4);
+    ASSERT_EQ(differing(), 0);
+    for (int extra : {9, 1, -4}) {
+        both([extra](side &p) { SetTextJustification(p.s.ctx.buffer_dc, extra, 3); });
+        label(20 + 30 * (extra & 3));
+        EXPECT_EQ(differing(), 0) << "justified by " << extra;
+    }
+    both([](side &p) { SetTextJustification(p.s.ctx.buffer_dc, 0, 0); });
+    label(100);
+    EXPECT_EQ(differing(), 0) << "and plain again";
+}
+
 // ---- where the direct path steps aside ---------------------------------------------------------
 
 // The fills and texts of one call that reached GDI from the direct path's

@@ -30,9 +30,10 @@ struct font_entry {
     bool used;
     bool direct;  // binary, single-byte, small: its texts may be kept
     HGDIOBJ font;
-    LOGFONTA lf;  // with the handle: handles are reused after deletion
+    LOGFONTW lf;  // with the handle: handles are reused after deletion
     int32_t cell_w, cell_h;
-    uint8_t break_char;
+    uint8_t break_char;    // as the texts hold it
+    WCHAR break_wide;      // as GDI measures it: the wide calls skip a conversion
     int32_t break_extent;  // the break character's extent when nothing is justified
 };
 
@@ -146,21 +147,24 @@ static bool learn_font(HDC dc, font_entry &f)
 {
     scratch s;
     TEXTMETRICA tm;
+    TEXTMETRICW wide;
     SIZE brk;
-    bool ok = open_scratch(s, dc, f.font, 4, 1) && GetTextMetricsA(s.dc, &tm) && single_byte(GetTextCharset(s.dc)) &&
-              tm.tmHeight > 0 && tm.tmHeight <= MAX_CELL && tm.tmMaxCharWidth > 0 && tm.tmMaxCharWidth <= MAX_CELL;
+    bool ok = open_scratch(s, dc, f.font, 4, 1) && GetTextMetricsA(s.dc, &tm) && GetTextMetricsW(s.dc, &wide) &&
+              single_byte(GetTextCharset(s.dc)) && tm.tmHeight > 0 && tm.tmHeight <= MAX_CELL &&
+              tm.tmMaxCharWidth > 0 && tm.tmMaxCharWidth <= MAX_CELL;
     if (ok) {
         f.cell_w = tm.tmMaxCharWidth;
         f.cell_h = tm.tmHeight;
         f.break_char = (uint8_t)tm.tmBreakChar;
-        ok = GetTextExtentPoint32A(s.dc, (const char *)&f.break_char, 1, &brk);
+        f.break_wide = wide.tmBreakChar;
+        ok = GetTextExtentPoint32W(s.dc, &f.break_wide, 1, &brk);
         f.break_extent = brk.cx;
     }
     close_scratch(s);
     return ok;
 }
 
-static int font_index(HDC dc, HGDIOBJ font, const LOGFONTA &lf)
+static int font_index(HDC dc, HGDIOBJ font, const LOGFONTW &lf)
 {
     for (int k = 0; k < FONT_SLOTS; k++)
         if (fonts[k].used && fonts[k].font == font && memcmp(&fonts[k].lf, &lf, sizeof lf) == 0) return k;
@@ -280,9 +284,9 @@ bool glyphs_draw(HDC dc, const raster &r, int32_t x, int32_t y, const char *text
     if (colour == CLR_INVALID || colour >> 24) return false;  // palette forms: GDI maps them
     if (GetBkMode(dc) != TRANSPARENT || GetTextAlign(dc) != 0 || GetTextCharacterExtra(dc) != 0) return false;
     HGDIOBJ font = GetCurrentObject(dc, OBJ_FONT);
-    LOGFONTA lf;
+    LOGFONTW lf;
     memset(&lf, 0, sizeof lf);  // the face name's tail is compared too
-    if (!font || GetObjectA(font, sizeof lf, &lf) != (int)sizeof lf) return false;
+    if (!font || GetObjectW(font, sizeof lf, &lf) != (int)sizeof lf) return false;
     if (lf.lfEscapement != 0 || lf.lfOrientation != 0) return false;
     int fi = font_index(dc, font, lf);
     const font_entry &f = fonts[fi];
@@ -290,7 +294,7 @@ bool glyphs_draw(HDC dc, const raster &r, int32_t x, int32_t y, const char *text
     // Justification widens the break character; it shows in its extent.
     if (memchr(text, f.break_char, (size_t)n)) {
         SIZE brk;
-        if (!GetTextExtentPoint32A(dc, (const char *)&f.break_char, 1, &brk) || brk.cx != f.break_extent)
+        if (!GetTextExtentPoint32W(dc, &f.break_wide, 1, &brk) || brk.cx != f.break_extent)
             return false;
     }
     const text_entry *t = text_for(dc, fi, text, n);

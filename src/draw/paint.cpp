@@ -161,6 +161,7 @@ static unsigned next_brush;  // the slot the next brush takes when none is free
 void brush_made(HBRUSH brush, uint32_t colour)
 {
     if (!brush) return;
+    brush_deleted(brush);  // a handle GDI gives again is in the table once
     for (auto &b : brushes)
         if (!b.brush) {
             b = {brush, colour};
@@ -177,14 +178,17 @@ void brush_deleted(HBRUSH brush)
 
 bool brush_pixel(const screen_ctx *s, uint32_t *bgr)
 {
+    static unsigned last;  // the slot found last time: a painter fills many times with one brush
     HBRUSH brush = s->fill_brush;
     if (!brush) return false;
-    for (auto &b : brushes)
-        if (b.brush == brush) {
-            if (b.colour >> 24) return false;  // palette form: GDI maps it
-            uint32_t c = b.colour;
-            *bgr = (c >> 16 & 0xFF) | (c & 0xFF00) | (c & 0xFF) << 16;
-            return true;
-        }
-    return false;
+    if (brushes[last].brush != brush) {
+        unsigned k = 0;
+        while (k < 32 && brushes[k].brush != brush) k++;
+        if (k == 32) return false;
+        last = k;
+    }
+    uint32_t c = brushes[last].colour;
+    if (c >> 24) return false;  // palette form: GDI maps it
+    *bgr = (c >> 16 & 0xFF) | (c & 0xFF00) | (c & 0xFF) << 16;
+    return true;
 }
