@@ -278,6 +278,19 @@ TEST_F(paths, WhereGdiMustPaintItDoes)
     text();  // met twice: learnt
     EXPECT_EQ(count(text).texts, 0);
 
+    // Labels painted in turn, frame after frame, are all learnt: from the
+    // third round on none of them reaches GDI. Among them two whose hashes
+    // once shared the one slot that remembered a text met once, so that
+    // each pushed the other out and both went to GDI for good.
+    std::vector<std::string> labels = {"   out", "drag here: 0, 0"};
+    for (int k = 0; k < 60; k++) labels.push_back("label " + std::to_string(k * 37));
+    auto round = [&] {
+        for (const auto &l : labels) p.h.stream("z_mes", {l.c_str(), 1, 1});
+    };
+    round();
+    round();
+    EXPECT_EQ(count(round).texts, 0) << "labels painted in turn";
+
     // A bitmap of the device's own format in place of the screen's DIB.
     HBITMAP ddb = CreateCompatibleBitmap(dc, 160, 120);
     HGDIOBJ dib = SelectObject(dc, ddb);

@@ -25,6 +25,7 @@ constexpr int MAX_TEXT = 64;                      // longer texts go to GDI
 constexpr uint32_t STORE_BYTES = 256 * 1024;     // 256 KB of masks, a bit a pixel, each row whole bytes
 constexpr int MAX_CELL = 64;                      // taller or wider fonts go to GDI
 constexpr int SEEN_SLOTS = 1024;                  // texts met once, by hash
+constexpr int SEEN_WAYS = 4;                      // hashes a bucket of them holds
 
 struct font_entry {
     bool used;
@@ -52,7 +53,7 @@ static font_entry fonts[FONT_SLOTS];
 static text_entry texts[TEXT_SLOTS];
 static uint8_t store[STORE_BYTES];
 static uint32_t store_used;
-static uint32_t seen[SEEN_SLOTS];
+static uint32_t seen[SEEN_SLOTS / SEEN_WAYS][SEEN_WAYS];
 
 void glyphs_reset()
 {
@@ -238,6 +239,19 @@ static bool capture(HDC dc, font_entry &f, text_entry &t)
     return ok;
 }
 
+// Whether a text of hash h was met before; if not, it is noted, newest first
+// in its bucket, the oldest there forgotten. A bucket holds several, so that
+// texts painted in turn whose hashes share one are all learnt.
+static bool met_before(uint32_t h)
+{
+    uint32_t *bucket = seen[h % (SEEN_SLOTS / SEEN_WAYS)];
+    for (int k = 0; k < SEEN_WAYS; k++)
+        if (bucket[k] == h) return true;
+    for (int k = SEEN_WAYS - 1; k > 0; k--) bucket[k] = bucket[k - 1];
+    bucket[0] = h;
+    return false;
+}
+
 // The text's entry, captured now if it is met for the second time; null
 // while it has been met only once (GDI paints it then).
 static const text_entry *text_for(HDC dc, int fi, const char *text, int n)
@@ -252,11 +266,7 @@ static const text_entry *text_for(HDC dc, int fi, const char *text, int n)
         }
         if (t.font == fi && t.len == n && memcmp(t.text, text, (size_t)n) == 0) return &t;
     }
-    uint32_t &mark = seen[h % SEEN_SLOTS];
-    if (mark != h) {
-        mark = h;
-        return nullptr;
-    }
+    if (!met_before(h)) return nullptr;
     if (!free_slot || store_used > STORE_BYTES - STORE_BYTES / 8) {  // full: start again
         font_entry keep = fonts[fi];
         glyphs_reset();
