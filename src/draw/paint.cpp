@@ -51,27 +51,27 @@ static bool pending_gdi = true;  // GDI may still hold output for the screen
 
 // The bitmap selected into the DC is asked for in every call, so a changed
 // selection is noticed; what that bitmap is, is asked once per bitmap and
-// screen.
-static struct {
+// screen, for the last few of them (a host paints several screens a frame).
+static struct known_bitmap {
     HGDIOBJ bitmap;
     const uint8_t *pixels;
     int32_t w, h;
     bool same;
-} last_bitmap;
+} known[4];
+static unsigned next_known;
 
 static bool dib_is_the_screen(HDC dc, const screen_ctx *s)
 {
     HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
     if (!bitmap) return false;
-    if (bitmap == last_bitmap.bitmap && s->pixels == last_bitmap.pixels && s->size_x == last_bitmap.w &&
-        s->size_y == last_bitmap.h)
-        return last_bitmap.same;
+    for (const known_bitmap &k : known)
+        if (k.bitmap == bitmap && k.pixels == s->pixels && k.w == s->size_x && k.h == s->size_y) return k.same;
     DIBSECTION ds;
     bool same = GetObjectA(bitmap, sizeof ds, &ds) == (int)sizeof ds && ds.dsBm.bmBits == s->pixels &&
                 ds.dsBmih.biBitCount == 24 && ds.dsBmih.biCompression == BI_RGB && ds.dsBmih.biHeight > 0 &&
                 ds.dsBm.bmWidth == s->size_x && ds.dsBm.bmHeight == s->size_y &&
                 (int64_t)ds.dsBm.bmWidthBytes == 3 * (int64_t)s->size_x;
-    last_bitmap = {bitmap, s->pixels, s->size_x, s->size_y, same};
+    known[next_known++ % 4] = {bitmap, s->pixels, s->size_x, s->size_y, same};
     return same;
 }
 
