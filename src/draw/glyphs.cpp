@@ -299,16 +299,17 @@ bool glyphs_draw(HDC dc, const raster &r, int32_t x, int32_t y, const char *text
     if (!font || GetObjectW(font, sizeof lf, &lf) != (int)sizeof lf) return false;
     if (lf.lfEscapement != 0 || lf.lfOrientation != 0) return false;
     int fi = font_index(dc, font, lf);
-    const font_entry &f = fonts[fi];
+    if (!fonts[fi].direct) return false;
+    const text_entry *t = text_for(dc, fi, text, n);
+    if (!t || !t->direct) return false;
+    const font_entry &f = fonts[t->font];  // the tables may have started again
     if (!f.direct) return false;
-    // Justification widens the break character; it shows in its extent.
+    // Justification widens the break character; it shows in its extent. It
+    // is asked last, as the costliest question.
     if (memchr(text, f.break_char, (size_t)n)) {
         SIZE brk;
-        if (!GetTextExtentPoint32W(dc, &f.break_wide, 1, &brk) || brk.cx != f.break_extent)
-            return false;
+        if (!GetTextExtentPoint32W(dc, &f.break_wide, 1, &brk) || brk.cx != f.break_extent) return false;
     }
-    const text_entry *t = text_for(dc, fi, text, n);
-    if (!t || !t->direct || !fonts[t->font].direct) return false;
 
     before_direct_write();
     uint8_t b0 = (uint8_t)(colour >> 16), b1 = (uint8_t)(colour >> 8), b2 = (uint8_t)colour;
