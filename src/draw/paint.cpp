@@ -27,6 +27,7 @@ void paint_load()
     char value[8] = "";
     DWORD n = GetEnvironmentVariableA("TESMOR_PAINT", value, sizeof value);
     gdi_only = n > 0 && n < sizeof value && strcmp(value, "gdi") == 0;
+    raster_load();
 }
 
 void paint_unload()

@@ -43,6 +43,8 @@ void gdi_painted();
 void before_direct_write();
 
 // ---- raster.cpp ----
+// Find what the processor can do (at load).
+void raster_load();
 // FillRect's rectangle (left, top, right, bottom, right and bottom
 // exclusive, reversed sides as FillRect takes them) in colour bgr. False
 // when a coordinate lies beyond what GDI handles exactly: GDI paints it.

@@ -1,5 +1,8 @@
 // Fills written straight into a screen's 24-bit rows, pixel for pixel what
 // FillRect paints there.
+#include <cpuid.h>
+#include <emmintrin.h>
+
 #include <cstring>
 
 #include "draw/paint.h"
@@ -49,9 +52,52 @@ static inline void put_pixels(uint8_t *p, int32_t n, const pattern &c)
     for (; n > 0; n--, p += 3) p[0] = c.b, p[1] = c.g, p[2] = c.r;
 }
 
-// Rows at least this wide are written once and copied; narrower ones, most
-// of the lines and bevels, are written row by row.
-constexpr int32_t WIDE_ROW = 64;
+// Each row of a fill is stride bytes below the one before it in memory:
+// screens are bottom-up.
+static void put_rows(uint8_t *row, int32_t n, int32_t rows, int32_t stride, const pattern &c)
+{
+    for (int32_t k = 0;;) {
+        put_pixels(row, n, c);
+        if (++k == rows) break;
+        row -= stride;
+    }
+}
+
+// The same with SSE2, which every processor a current Windows runs on has:
+// sixteen pixels are three 16-byte words.
+__attribute__((target("sse2"))) static void put_rows_sse2(uint8_t *row, int32_t n, int32_t rows, int32_t stride,
+                                                          const pattern &c)
+{
+    const int32_t *g = (const int32_t *)c.group;
+    const __m128i v0 = _mm_setr_epi32(g[0], g[1], g[2], g[0]), v1 = _mm_setr_epi32(g[1], g[2], g[0], g[1]),
+                  v2 = _mm_setr_epi32(g[2], g[0], g[1], g[2]);
+    for (int32_t k = 0;;) {
+        uint8_t *p = row;
+        int32_t m = n;
+        for (; m >= 16; m -= 16, p += 48) {
+            _mm_storeu_si128((__m128i *)p, v0);
+            _mm_storeu_si128((__m128i *)(p + 16), v1);
+            _mm_storeu_si128((__m128i *)(p + 32), v2);
+        }
+        put_pixels(p, m, c);
+        if (++k == rows) break;
+        row -= stride;
+    }
+}
+
+static bool sse2;  // found at load
+
+void raster_load()
+{
+#ifndef TESMOR_NO_SSE2
+    unsigned a, b, c, d;
+    sse2 = __get_cpuid(1, &a, &b, &c, &d) && (d & bit_SSE2);
+#endif
+}
+
+// Rows of at least this many pixels are written once and copied: rep movsb
+// is as fast as the stores there. Without SSE2 it is faster from far nearer.
+constexpr int32_t WIDE_ROW = 512, WIDE_ROW_PLAIN = 64;
 
 bool raster_fill(const raster &r, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t bgr)
 {
@@ -69,20 +115,19 @@ bool raster_fill(const raster &r, int32_t left, int32_t top, int32_t right, int3
     const pattern c = pattern_of(bgr);
     int32_t n = x1 - x0, rows = y1 - y0;
     uint8_t *first = raster_row(r, y0) + (size_t)3 * (size_t)x0;
-    if (n < WIDE_ROW) {
-        uint8_t *row = first;
-        for (int32_t k = 0;;) {
-            put_pixels(row, n, c);
-            if (++k == rows) break;
-            row -= r.stride;
-        }
+    if (n < (sse2 ? WIDE_ROW : WIDE_ROW_PLAIN)) {
+        (sse2 ? put_rows_sse2 : put_rows)(first, n, rows, r.stride, c);
         return true;
     }
-    // The row's start, repeated along it from far enough behind for the copy
-    // to run at full speed; then the row copied upwards in memory.
     size_t bytes = (size_t)3 * (size_t)n;
-    put_pixels(first, WIDE_ROW, c);
-    copy_forward(first + 3 * WIDE_ROW, first, bytes - 3 * WIDE_ROW);
+    if (sse2) {
+        put_rows_sse2(first, n, 1, r.stride, c);
+    } else {
+        // The row's start, repeated along it from far enough behind for the
+        // copy to run at full speed.
+        put_pixels(first, WIDE_ROW_PLAIN, c);
+        copy_forward(first + 3 * WIDE_ROW_PLAIN, first, bytes - 3 * WIDE_ROW_PLAIN);
+    }
     for (int32_t k = 1; k < rows; k++) copy_forward(raster_row(r, (int64_t)y0 + k) + (size_t)3 * (size_t)x0, first, bytes);
     return true;
 }
