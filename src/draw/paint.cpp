@@ -162,19 +162,25 @@ static unsigned next_brush;  // the slot the next brush takes when none is free
 void brush_made(HBRUSH brush, uint32_t colour)
 {
     if (!brush) return;
-    brush_deleted(brush);  // a handle GDI gives again is in the table once
-    for (auto &b : brushes)
-        if (!b.brush) {
-            b = {brush, colour};
+    // A handle is in the table once: one GDI gives again takes its old slot.
+    int free = -1;
+    for (int k = 0; k < 32; k++) {
+        if (brushes[k].brush == brush) {
+            brushes[k].colour = colour;
             return;
         }
-    brushes[next_brush++ % 32] = {brush, colour};
+        if (free < 0 && !brushes[k].brush) free = k;
+    }
+    brushes[free >= 0 ? (unsigned)free : next_brush++ % 32] = {brush, colour};
 }
 
 void brush_deleted(HBRUSH brush)
 {
     for (auto &b : brushes)
-        if (b.brush == brush) b.brush = nullptr;
+        if (b.brush == brush) {
+            b.brush = nullptr;
+            return;
+        }
 }
 
 bool brush_pixel(const screen_ctx *s, uint32_t *bgr)
