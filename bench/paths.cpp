@@ -87,10 +87,24 @@ static void button_and_fill()
         h->call("z_get_bt_hy", wy.var());
         h->call("z_bl_mib", hot.var());
     }
-    auto button = [](hostsim::host &h) { h.stream("z_mado_button", {" Button", 1, 10, 10, 0, 0, 8, 0}); };
-    auto [bf, bg] = paired_us([&] { button(*fast); }, [&] { button(*gdi); }, 50);
+    auto button = [](hostsim::host &h, const char *label) {
+        h.stream("z_mado_button", {label, 1, 10, 10, 0, 0, 8, 0});
+    };
+    auto [bf, bg] = paired_us([&] { button(*fast, " Button"); }, [&] { button(*gdi, " Button"); }, 50);
     printf("a window button: %.2f us direct, %.2f us through GDI\n", bf, bg);
     report("one window button, fast / GDI", bf / bg, 0.2);
+    // Where the time of the direct button goes: the label's space makes the
+    // text path ask GDI whether the DC justifies text, and the face makes
+    // four colour calls, each of which makes and deletes a brush and a pen.
+    auto [nf, ng] = paired_us([&] { button(*fast, "Button"); }, [&] { button(*gdi, "Button"); }, 50);
+    SIZE extent;
+    WCHAR space = L' ';
+    double ask = median_us([&] { GetTextExtentPoint32W(sa.ctx.buffer_dc, &space, 1, &extent); }, 200);
+    double colour = median_us([&] { fast->call("z_kuroiro", &sa.ctx); }, 200);
+    printf("the same button with no space in its label: %.2f us direct, %.2f us through GDI, %.2fx\n", nf, ng,
+           nf / ng);
+    printf("its four colour calls %.2f us and the justification question %.2f us: %.2fx of the GDI button\n",
+           4 * colour, ask, (4 * colour + ask) / bg);
 
     fast->call("z_siroiro", &sa.ctx);
     gdi->call("z_siroiro", &sb.ctx);
