@@ -313,11 +313,14 @@ bool glyphs_draw(HDC dc, const raster &r, int32_t x, int32_t y, const char *text
 
     before_direct_write();
     uint8_t b0 = (uint8_t)(colour >> 16), b1 = (uint8_t)(colour >> 8), b2 = (uint8_t)colour;
-    // x and y lie within 2^27 and a mask within 2^13 of its pen, so these
-    // sums cannot overflow. Only the mask's part inside the clip box is read.
-    int32_t left = x + t->x0, top = y + t->y0;
-    int32_t gx0 = r.x0 - left > 0 ? r.x0 - left : 0, gx1 = r.x1 - left < t->w ? r.x1 - left : t->w;
-    int32_t gy0 = r.y0 - top > 0 ? r.y0 - top : 0, gy1 = r.y1 - top < t->h ? r.y1 - top : t->h;
+    // Only the mask's part inside the clip box is read: columns gx0..gx1 and
+    // rows gy0..gy1 of it, found in 64 bits, as the mask may lie anywhere.
+    int64_t left = (int64_t)x + t->x0, top = (int64_t)y + t->y0;
+    auto clamp = [](int64_t v, int32_t size) { return (int32_t)(v < 0 ? 0 : v > size ? size : v); };
+    int32_t gx0 = clamp(r.x0 - left, t->w), gx1 = clamp(r.x1 - left, t->w);
+    int32_t gy0 = clamp(r.y0 - top, t->h), gy1 = clamp(r.y1 - top, t->h);
+    if (gx0 >= gx1 || gy0 >= gy1) return true;
+    int32_t px0 = (int32_t)(left + gx0);  // on the screen, as every pixel written
     uint32_t bytes = row_bytes(*t);
     for (int32_t gy = gy0; gy < gy1; gy++) {
         uint8_t *row = raster_row(r, top + gy);
@@ -328,7 +331,7 @@ bool glyphs_draw(HDC dc, const raster &r, int32_t x, int32_t y, const char *text
                 int32_t gx = 8 * j + __builtin_ctz(v);
                 v &= v - 1;
                 if (gx < gx0 || gx >= gx1) continue;
-                uint8_t *p = row + 3 * (left + gx);
+                uint8_t *p = row + 3 * (px0 + (gx - gx0));
                 p[0] = b0, p[1] = b1, p[2] = b2;
             }
         }
