@@ -64,9 +64,11 @@ static void put_rows(uint8_t *row, int32_t n, int32_t rows, int32_t stride, cons
 }
 
 // The same with SSE2, which every processor a current Windows runs on has:
-// sixteen pixels are three 16-byte words.
-__attribute__((target("sse2"))) static void put_rows_sse2(uint8_t *row, int32_t n, int32_t rows, int32_t stride,
-                                                          const pattern &c)
+// sixteen pixels are three 16-byte words. A 32-bit Windows stack is aligned
+// to 4 bytes only, so the function aligns its own for whatever it keeps there.
+__attribute__((target("sse2"), force_align_arg_pointer)) static void put_rows_sse2(uint8_t *row, int32_t n,
+                                                                                   int32_t rows, int32_t stride,
+                                                                                   const pattern &c)
 {
     const int32_t *g = (const int32_t *)c.group;
     const __m128i v0 = _mm_setr_epi32(g[0], g[1], g[2], g[0]), v1 = _mm_setr_epi32(g[1], g[2], g[0], g[1]),
