@@ -207,12 +207,12 @@ static const hook gdi_hooks[] = {
 };
 // Imported only by builds that paint directly; looked for, not required.
 static const hook direct_hooks[] = {
-    GDI(GetCurrentObject), GDI(GetObjectA), GDI(GetObjectW), GDI(GetClipRgn), GDI(GetMetaRgn), GDI(GetRgnBox),
-    GDI(CreateRectRgn), GDI(GetMapMode), GDI(GetWindowOrgEx), GDI(GetViewportOrgEx), GDI(GetGraphicsMode),
-    GDI(GetLayout), GDI(GetWorldTransform), GDI(GetTextColor), GDI(GetBkMode), GDI(GetTextAlign),
-    GDI(GetTextCharacterExtra), GDI(GetTextExtentPoint32W), GDI(GetTextMetricsA), GDI(GetTextMetricsW), GDI(GetTextCharset),
-    GDI(CreateCompatibleDC), GDI(CreateDIBSection), GDI(DeleteDC), GDI(SelectObject), GDI(SetTextAlign),
-    GDI(SetTextCharacterExtra), GDI(GdiFlush),
+    GDI(GetCurrentObject), GDI(GetObjectA), GDI(GetObjectW), GDI(GetClipRgn), GDI(GetMetaRgn),
+    GDI(GetRgnBox), GDI(CreateRectRgn), GDI(GetMapMode), GDI(GetWindowOrgEx), GDI(GetViewportOrgEx),
+    GDI(GetGraphicsMode), GDI(GetLayout), GDI(GetWorldTransform), GDI(GetTextColor), GDI(GetBkMode),
+    GDI(GetTextAlign), GDI(GetTextCharacterExtra), GDI(GetTextExtentPoint32W), GDI(GetTextMetricsA),
+    GDI(GetTextMetricsW), GDI(GetTextCharset), GDI(CreateCompatibleDC), GDI(CreateDIBSection), GDI(DeleteDC),
+    GDI(SelectObject), GDI(SetTextAlign), GDI(SetTextCharacterExtra), GDI(GdiFlush),
 };
 #undef GDI
 #undef USER

@@ -130,6 +130,7 @@ bool raster_fill(const raster &r, int32_t left, int32_t top, int32_t right, int3
         put_pixels(first, WIDE_ROW_PLAIN, c);
         copy_forward(first + 3 * WIDE_ROW_PLAIN, first, bytes - 3 * WIDE_ROW_PLAIN);
     }
-    for (int32_t k = 1; k < rows; k++) copy_forward(raster_row(r, (int64_t)y0 + k) + (size_t)3 * (size_t)x0, first, bytes);
+    for (int32_t k = 1; k < rows; k++)
+        copy_forward(raster_row(r, (int64_t)y0 + k) + (size_t)3 * (size_t)x0, first, bytes);
     return true;
 }
