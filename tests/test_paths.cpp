@@ -239,9 +239,10 @@ TEST_F(paths, TextTheHostJustifiesPaintsTheSame)
     };
     label(4);
     ASSERT_EQ(differing(), 0);
+    int y = 4;
     for (int extra : {9, 1, -4}) {
         both([extra](side &p) { SetTextJustification(p.s.ctx.buffer_dc, extra, 3); });
-        label(20 + 30 * (extra & 3));
+        label(y += 24);
         EXPECT_EQ(differing(), 0) << "justified by " << extra;
     }
     both([](side &p) { SetTextJustification(p.s.ctx.buffer_dc, 0, 0); });
