@@ -63,8 +63,8 @@ void glyphs_reset()
     store_used = 0;
 }
 
-// A mask row's bytes: bit k of byte j is pixel 8j + k.
-static uint32_t row_bytes(const text_entry &t) { return (t.w + 7u) / 8u; }
+// The bytes of a mask row w pixels wide: bit k of byte j is pixel 8j + k.
+static uint32_t row_bytes(uint32_t w) { return (w + 7u) / 8u; }
 
 static uint32_t hash_of(int font, const char *text, int n)
 {
@@ -217,7 +217,7 @@ static bool capture(HDC dc, font_entry &f, text_entry &t)
         }
     // A text that reaches the scratch's edge may go on beyond it.
     if (ok && x1 >= 0 && (x0 == 0 || y0 == 0 || x1 == w - 1 || y1 == h - 1)) ok = false;
-    uint32_t need = x1 < 0 ? 0 : (uint32_t)((x1 - x0 + 8) / 8 * (y1 - y0 + 1));
+    uint32_t need = x1 < 0 ? 0 : row_bytes((uint32_t)(x1 - x0 + 1)) * (uint32_t)(y1 - y0 + 1);
     if (ok && store_used + need > STORE_BYTES) ok = false;
     if (ok) {
         t.at = store_used;
@@ -321,7 +321,7 @@ bool glyphs_draw(HDC dc, const raster &r, int32_t x, int32_t y, const char *text
     int32_t gy0 = clamp(r.y0 - top, t->h), gy1 = clamp(r.y1 - top, t->h);
     if (gx0 >= gx1 || gy0 >= gy1) return true;
     int32_t px0 = (int32_t)(left + gx0);  // on the screen, as every pixel written
-    uint32_t bytes = row_bytes(*t);
+    uint32_t bytes = row_bytes(t->w);
     for (int32_t gy = gy0; gy < gy1; gy++) {
         uint8_t *row = raster_row(r, top + gy);
         const uint8_t *m = store + t->at + (uint32_t)gy * bytes;
