@@ -100,6 +100,7 @@ long live_handles(HMODULE module)
 static bool fails(int fn, unsigned kind, const char *name, void *caller)
 {
     if (mode != gdi_mode::faulty || !(plan.kinds & kind) || !plan.per_mille) return false;
+    if (plan.only && strcmp(plan.only, name) != 0) return false;
     int k = library_of(caller);
     if (k < 0) return false;
     long n = libraries[k].calls[fn]++;
@@ -179,7 +180,6 @@ GDI_HOOK(int, GetBkMode, (HDC a), (a), 0, other, QUERY, 0, NOTHING)
 GDI_HOOK(UINT, GetTextAlign, (HDC a), (a), GDI_ERROR, other, QUERY, GDI_ERROR, NOTHING)
 GDI_HOOK(int, GetTextCharacterExtra, (HDC a), (a), 0x8000000, other, QUERY, 0x8000000, NOTHING)
 GDI_HOOK(BOOL, GetTextExtentPoint32W, (HDC a, LPCWSTR b, int c, LPSIZE d), (a, b, c, d), FALSE, other, QUERY, FALSE, NOTHING)
-GDI_HOOK(BOOL, GetTextMetricsA, (HDC a, LPTEXTMETRICA b), (a, b), FALSE, other, QUERY, FALSE, NOTHING)
 GDI_HOOK(BOOL, GetTextMetricsW, (HDC a, LPTEXTMETRICW b), (a, b), FALSE, other, QUERY, FALSE, NOTHING)
 GDI_HOOK(int, GetTextCharset, (HDC a), (a), DEFAULT_CHARSET, other, QUERY, DEFAULT_CHARSET, NOTHING)
 GDI_HOOK(HDC, CreateCompatibleDC, (HDC a), (a), 0, other, QUERY, 0, handle_made(result, caller))
@@ -189,7 +189,9 @@ GDI_HOOK(BOOL, DeleteDC, (HDC a), (a), TRUE, other, 0, FALSE, if (result) handle
 GDI_HOOK(HGDIOBJ, SelectObject, (HDC a, HGDIOBJ b), (a, b), 0, other, QUERY, 0, NOTHING)
 GDI_HOOK(UINT, SetTextAlign, (HDC a, UINT b), (a, b), GDI_ERROR, other, QUERY, GDI_ERROR, NOTHING)
 GDI_HOOK(int, SetTextCharacterExtra, (HDC a, int b), (a, b), 0x80000000, other, QUERY, 0x80000000, NOTHING)
-GDI_HOOK(BOOL, GdiFlush, (), (), TRUE, other, QUERY, FALSE, NOTHING)
+GDI_HOOK(BOOL, GdiFlush, (), (), TRUE, flushes, QUERY, FALSE, NOTHING)
+GDI_HOOK(COLORREF, GetPixel, (HDC a, int b, int c), (a, b, c), CLR_INVALID, other, QUERY, CLR_INVALID, NOTHING)
+GDI_HOOK(int, GetROP2, (HDC a), (a), 0, other, QUERY, 0, NOTHING)
 #undef GDI_HOOK
 #undef NOTHING
 
@@ -210,9 +212,9 @@ static const hook direct_hooks[] = {
     GDI(GetCurrentObject), GDI(GetObjectA), GDI(GetObjectW), GDI(GetClipRgn), GDI(GetMetaRgn),
     GDI(GetRgnBox), GDI(CreateRectRgn), GDI(GetMapMode), GDI(GetWindowOrgEx), GDI(GetViewportOrgEx),
     GDI(GetGraphicsMode), GDI(GetLayout), GDI(GetWorldTransform), GDI(GetTextColor), GDI(GetBkMode),
-    GDI(GetTextAlign), GDI(GetTextCharacterExtra), GDI(GetTextExtentPoint32W), GDI(GetTextMetricsA),
+    GDI(GetTextAlign), GDI(GetTextCharacterExtra), GDI(GetTextExtentPoint32W),
     GDI(GetTextMetricsW), GDI(GetTextCharset), GDI(CreateCompatibleDC), GDI(CreateDIBSection), GDI(DeleteDC),
-    GDI(SelectObject), GDI(SetTextAlign), GDI(SetTextCharacterExtra), GDI(GdiFlush),
+    GDI(SelectObject), GDI(SetTextAlign), GDI(SetTextCharacterExtra), GDI(GdiFlush), GDI(GetPixel), GDI(GetROP2),
 };
 #undef GDI
 #undef USER

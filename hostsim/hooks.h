@@ -15,8 +15,9 @@ struct gdi_counts {
     long colours = 0;  // CreateSolidBrush: one per colour call
     long texts = 0;    // TextOutA
     long blits = 0;    // BitBlt
+    long flushes = 0;  // GdiFlush
     long other = 0;    // everything else of GDI and USER
-    long total() const { return fills + colours + texts + blits + other; }
+    long total() const { return fills + colours + texts + blits + flushes + other; }
 };
 
 enum class gdi_mode {
@@ -46,6 +47,7 @@ struct fault_plan {
     unsigned per_mille = 0;  // the rate
     uint64_t seed = 1;
     unsigned kinds = SHARED | QUERY;
+    const char *only = nullptr;  // when set, only this function fails
 };
 void plan_faults(const fault_plan &plan);
 

@@ -34,17 +34,75 @@ bool script_array::guards_intact() const
 
 // ---- screens -----------------------------------------------------------------------
 
+// A DDB's pixels are GDI's alone: they are read and written through a DC
+// of our own, with the bitmap taken out of the screen's DC for the while if
+// it is selected there (a bitmap is in one DC at a time).
+static void with_ddb(const screen &s, bool write, std::vector<uint32_t> &rgbs)
+{
+    HDC dc = s.ctx.buffer_dc;
+    bool selected = dc && GetCurrentObject(dc, OBJ_BITMAP) == s.bitmap;
+    if (selected) SelectObject(dc, s.old_bitmap);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = s.w();
+    bi.bmiHeader.biHeight = -s.h();  // top-down: rows in script order
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    HDC mem = CreateCompatibleDC(nullptr);
+    std::vector<uint32_t> bgrx(rgbs.size());
+    if (write) {
+        for (size_t i = 0; i < rgbs.size(); i++) bgrx[i] = (rgbs[i] & 0xFF) << 16 | (rgbs[i] & 0xFF00) | (rgbs[i] >> 16 & 0xFF);
+        SetDIBits(mem, s.bitmap, 0, (UINT)s.h(), bgrx.data(), &bi, DIB_RGB_COLORS);
+    } else {
+        GetDIBits(mem, s.bitmap, 0, (UINT)s.h(), bgrx.data(), &bi, DIB_RGB_COLORS);
+        for (size_t i = 0; i < rgbs.size(); i++) rgbs[i] = (bgrx[i] & 0xFF) << 16 | (bgrx[i] & 0xFF00) | (bgrx[i] >> 16 & 0xFF);
+    }
+    DeleteDC(mem);
+    if (selected) SelectObject(dc, s.bitmap);
+}
+
+// The bytes of script pixel (x, y) in a DIB's rows, blue first.
+static uint8_t *pixel_at(const screen &s, int x, int y)
+{
+    int row = s.kind.top_down ? y : s.h() - 1 - y;
+    return s.bits + (size_t)s.stride * (size_t)row + (size_t)(s.kind.bits / 8) * (size_t)x;
+}
+
+std::vector<uint32_t> screen::pixels() const
+{
+    std::vector<uint32_t> out((size_t)w() * (size_t)h());
+    GdiFlush();
+    if (kind.ddb) {
+        with_ddb(*this, false, out);
+        return out;
+    }
+    for (int y = 0; y < h(); y++)
+        for (int x = 0; x < w(); x++) {
+            const uint8_t *p = pixel_at(*this, x, y);
+            out[(size_t)y * (size_t)w() + (size_t)x] = rgb(p[2], p[1], p[0]);
+        }
+    return out;
+}
+
 uint32_t screen::pixel(int x, int y) const
 {
+    if (kind.ddb) return pixels()[(size_t)y * (size_t)w() + (size_t)x];
     GdiFlush();
-    const uint8_t *p = ctx.pixels + (size_t)3 * w() * (h() - 1 - y) + (size_t)3 * x;
+    const uint8_t *p = pixel_at(*this, x, y);
     return rgb(p[2], p[1], p[0]);
 }
 
 void screen::set_pixel(int x, int y, uint32_t c)
 {
+    if (kind.ddb) {
+        std::vector<uint32_t> all = pixels();
+        all[(size_t)y * (size_t)w() + (size_t)x] = c;
+        with_ddb(*this, true, all);
+        return;
+    }
     GdiFlush();
-    uint8_t *p = ctx.pixels + (size_t)3 * w() * (h() - 1 - y) + (size_t)3 * x;
+    uint8_t *p = pixel_at(*this, x, y);
     p[0] = (uint8_t)(c >> 16);
     p[1] = (uint8_t)(c >> 8);
     p[2] = (uint8_t)c;
@@ -52,16 +110,22 @@ void screen::set_pixel(int x, int y, uint32_t c)
 
 void screen::clear(uint32_t c)
 {
+    if (kind.ddb) {
+        std::vector<uint32_t> all((size_t)w() * (size_t)h(), c);
+        with_ddb(*this, true, all);
+        return;
+    }
     for (int y = 0; y < h(); y++)
         for (int x = 0; x < w(); x++) set_pixel(x, y, c);
 }
 
 std::vector<std::pair<int, int>> screen::painted(uint32_t background) const
 {
+    std::vector<uint32_t> all = pixels();
     std::vector<std::pair<int, int>> out;
     for (int y = 0; y < h(); y++)
         for (int x = 0; x < w(); x++)
-            if (pixel(x, y) != background) out.emplace_back(x, y);
+            if (all[(size_t)y * (size_t)w() + (size_t)x] != background) out.emplace_back(x, y);
     return out;
 }
 
@@ -149,13 +213,17 @@ static HWND make_window(int w, int h)
     return hwnd;
 }
 
-screen &host::make_screen(int id, int w, int h, bool windowed)
+screen &host::make_screen(int id, int w, int h, bool windowed, screen_kind kind)
 {
-    // Rows of exactly 3 * w bytes, as the library addresses them.
-    if (w <= 0 || h <= 0 || w % 4) die("screen width must be a positive multiple of 4");
+    if (w <= 0 || h <= 0 || (kind.bits != 24 && kind.bits != 32)) die("a screen needs a size, and 24 or 32 bits");
     auto s = std::make_unique<screen>();
     s->id = id;
-    s->pixel_bytes = (size_t)3 * w * h;
+    s->kind = kind;
+    s->bitmap_w = w;
+    s->bitmap_h = h;
+    // GDI pads each row of a DIB to whole 32-bit words.
+    s->stride = (w * (kind.bits / 8) + 3) & ~3;
+    s->pixel_bytes = (size_t)(kind.ddb ? 3 * w : s->stride) * (size_t)h;
     size_t total = s->pixel_bytes + 2 * screen::GUARD;
     s->section = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, (DWORD)total, nullptr);
     if (!s->section) die("CreateFileMapping");
@@ -164,22 +232,33 @@ screen &host::make_screen(int id, int w, int h, bool windowed)
     memset(s->view, screen::GUARD_BYTE, total);
     memset(s->view + screen::GUARD, 0, s->pixel_bytes);
 
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = h;  // positive: bottom-up
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 24;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void *bits = nullptr;
-    s->bitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, s->section, screen::GUARD);
-    if (!s->bitmap) die("CreateDIBSection");
-    // GDI may map the section a second time; the guards are checked through
-    // our own view of the same memory, so make sure it is the same memory.
-    uint8_t *pix = (uint8_t *)bits;
-    pix[0] = 1;
-    if (s->view[screen::GUARD] != 1) die("the DIB section does not share the section's memory");
-    pix[0] = 0;
+    uint8_t *pix = s->view + screen::GUARD;
+    if (kind.ddb) {
+        // The record's pixels are a buffer of the host's that GDI never shows.
+        HDC display = GetDC(nullptr);
+        s->bitmap = CreateCompatibleBitmap(display, w, h);
+        ReleaseDC(nullptr, display);
+        if (!s->bitmap) die("CreateCompatibleBitmap");
+    } else {
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = w;
+        bi.bmiHeader.biHeight = kind.top_down ? -h : h;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = (WORD)kind.bits;
+        bi.bmiHeader.biCompression = BI_RGB;
+        void *bits = nullptr;
+        s->bitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, s->section, screen::GUARD);
+        if (!s->bitmap) die("CreateDIBSection");
+        // GDI may map the section a second time; the guards are checked
+        // through our own view of the same memory, so make sure it is the
+        // same memory.
+        pix = (uint8_t *)bits;
+        pix[0] = 1;
+        if (s->view[screen::GUARD] != 1) die("the DIB section does not share the section's memory");
+        pix[0] = 0;
+        s->bits = pix;
+    }
 
     screen_ctx &c = s->ctx;
     memset(&c, 0xC3, sizeof c);  // host-private bytes: the library must leave them be
@@ -192,7 +271,7 @@ screen &host::make_screen(int id, int w, int h, bool windowed)
     s->font = CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                           NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, "Tahoma");
     s->old_font = (HFONT)SelectObject(c.buffer_dc, s->font);
-    c.pixels = (uint8_t *)bits;
+    c.pixels = pix;
     c.palette = nullptr;
     c.window = windowed ? (s->hwnd = make_window(w, h)) : nullptr;
     c.show_now = 0;
@@ -217,25 +296,43 @@ screen *host::find_screen(int id)
 
 // ---- the DLL and its calls --------------------------------------------------------
 
-// Sets TESMOR_PAINT for the load of the copy that paints p's way.
+// The copy of the library that paints p's way, loaded with TESMOR_PAINT
+// set for it: "gdi" for the GDI copy; for the direct one, what the process
+// was given unless that is "gdi" (so TESMOR_PAINT=plain chooses its fills).
+// The process's own value is back once the copy is loaded.
+static std::string paint_before;
+
 static const char *paint_copy(host::paint p)
 {
+    char value[16] = "";
+    DWORD n = GetEnvironmentVariableA("TESMOR_PAINT", value, sizeof value);
+    paint_before = n > 0 && n < sizeof value ? value : "";
     bool gdi = p == host::paint::gdi;
-    SetEnvironmentVariableA("TESMOR_PAINT", gdi ? "gdi" : nullptr);
-    return gdi ? "tesmor_gdi.dll" : "tesmor.dll";
+    if (gdi)
+        SetEnvironmentVariableA("TESMOR_PAINT", "gdi");
+    else if (paint_before == "gdi")
+        SetEnvironmentVariableA("TESMOR_PAINT", nullptr);
+    if (!gdi) return "tesmor.dll";
+    // Beside another build that TESMOR_DLL names, its own GDI copy.
+    static std::string copy;
+    const char *other = getenv("TESMOR_DLL");
+    copy = other && *other ? other : "";
+    size_t slash = copy.find_last_of("\\/");
+    copy = (slash == std::string::npos ? "" : copy.substr(0, slash + 1)) + "tesmor_gdi.dll";
+    return copy.c_str();
 }
 
 host::host(paint p) : host(paint_copy(p))
 {
-    SetEnvironmentVariableA("TESMOR_PAINT", nullptr);
+    SetEnvironmentVariableA("TESMOR_PAINT", paint_before.empty() ? nullptr : paint_before.c_str());
 }
 
 host::host(const char *dll)
 {
-    // TESMOR_DLL names another build of the library to load, such as the
-    // one with undefined-behaviour traps.
+    // TESMOR_DLL names another build of the library to load in place of
+    // tesmor.dll, such as the one with undefined-behaviour traps.
     const char *other = getenv("TESMOR_DLL");
-    if (other && *other) dll = other;
+    if (other && *other && strcmp(dll, "tesmor.dll") == 0) dll = other;
     dll_ = LoadLibraryA(dll);
     if (!dll_) die("LoadLibrary of the library");
     record_.error_word = &error;

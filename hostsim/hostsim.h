@@ -53,21 +53,35 @@ struct arg {
     arg(int32_t *data, int) : k(VAR), v(data) {}  // a raw (possibly null) variable
 };
 
+// How a screen's bitmap is made. What the host contract asks for is the
+// default: a bottom-up 24-bit DIB section, its rows exactly 3 * w bytes when
+// w is a multiple of 4. Real hosts make others, and the library must paint
+// each as GDI does; a width that is not a multiple of 4 pads the rows.
+struct screen_kind {
+    int bits = 24;          // 24 or 32
+    bool top_down = false;  // made with a negative height
+    bool ddb = false;       // a bitmap of the display's own format: `pixels` is a buffer GDI does not show
+};
+
 struct screen {
     screen_ctx ctx{};
     int id = 0;
+    screen_kind kind;
     HBITMAP bitmap = nullptr;
     HBITMAP old_bitmap = nullptr;
     HFONT font = nullptr, old_font = nullptr;
     HANDLE section = nullptr;
     uint8_t *view = nullptr;  // the section: guard, pixels, guard
     size_t pixel_bytes = 0;
+    uint8_t *bits = nullptr;  // the bitmap's rows, whatever the record says now; null for a DDB
+    int stride = 0;           // bytes a row of them
     HWND hwnd = nullptr;
 
-    int w() const { return ctx.size_x; }
-    int h() const { return ctx.size_y; }
-    // Pixel at script (x, y), as RGB.
+    int w() const { return bitmap_w; }
+    int h() const { return bitmap_h; }
+    // Pixel of the bitmap at script (x, y), as RGB; every pixel, row by row.
     uint32_t pixel(int x, int y) const;
+    std::vector<uint32_t> pixels() const;
     void set_pixel(int x, int y, uint32_t color);
     void clear(uint32_t color = 0);
     // Every script pixel whose colour differs from `background`, as (x, y).
@@ -79,6 +93,7 @@ struct screen {
     // The record's bytes other than the three the library owns are unchanged.
     bool record_intact() const;
     screen_ctx pristine{};
+    int bitmap_w = 0, bitmap_h = 0;  // the record's size may be changed by a test
 
     static constexpr size_t GUARD = 4096;
     static constexpr uint8_t GUARD_BYTE = 0x5A;
@@ -115,7 +130,7 @@ public:
 
     // Screens, by host id. `windowed` shows the buffer in a real top-level
     // window (immediate mode needs one).
-    screen &make_screen(int id, int w, int h, bool windowed = false);
+    screen &make_screen(int id, int w, int h, bool windowed = false, screen_kind kind = {});
     screen *find_screen(int id);
     // From now on get_screen(id) hands out the record of screen same_as, as
     // a host with a broken table of screens would.

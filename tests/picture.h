@@ -37,8 +37,8 @@ inline const uint32_t UNTOUCHED = rgb(0, 200, 0);
 // How many pixels of two screens of the same size differ.
 inline int differing_pixels(const hostsim::screen &a, const hostsim::screen &b)
 {
+    std::vector<uint32_t> pa = a.pixels(), pb = b.pixels();
     int n = 0;
-    for (int y = 0; y < a.h(); y++)
-        for (int x = 0; x < a.w(); x++) n += a.pixel(x, y) != b.pixel(x, y);
+    for (size_t i = 0; i < pa.size() && i < pb.size(); i++) n += pa[i] != pb[i];
     return n;
 }
