@@ -5,21 +5,42 @@
 // direct path must step aside, the count of the fills and texts that reach
 // GDI shows that it did.
 #include <cstdio>
+#include <map>
 #include <random>
 #include <string>
 
 #include "hooks.h"
 #include "picture.h"
 
+using hostsim::screen_kind;
+
 struct side {
     hostsim::host h;
     hostsim::screen &s, &src;
     script_array items{1024}, xs{64}, ys{64}, folded{64}, hot{64}, drags{128}, mode{4};
-    explicit side(hostsim::host::paint p) : h(p), s(h.make_screen(0, 160, 120)), src(h.make_screen(1, 48, 40)) {}
+    side(hostsim::host::paint p, int w, int hgt, screen_kind kind)
+        : h(p), s(h.make_screen(0, w, hgt, false, kind)), src(h.make_screen(1, 48, 40))
+    {
+    }
 };
 
 struct paths : ::testing::Test {
-    std::unique_ptr<side> fast{new side(hostsim::host::paint::direct)}, gdi{new side(hostsim::host::paint::gdi)};
+    std::unique_ptr<side> fast, gdi;
+
+    // Both libraries loaded afresh, their screens of this size and kind.
+    void make_sides(int w = 160, int h = 120, screen_kind kind = {})
+    {
+        fast.reset();
+        gdi.reset();
+        fast.reset(new side(hostsim::host::paint::direct, w, h, kind));
+        gdi.reset(new side(hostsim::host::paint::gdi, w, h, kind));
+        both([](side &p) {
+            p.s.clear(UNTOUCHED);
+            for (int y = 0; y < p.src.h(); y++)
+                for (int x = 0; x < p.src.w(); x++) p.src.set_pixel(x, y, rgb(x * 5, y * 6, 77));
+        });
+    }
+    void SetUp() override { make_sides(); }
 
     // The same step on both sides.
     void both(const std::function<void(side &)> &step)
@@ -29,17 +50,9 @@ struct paths : ::testing::Test {
     }
     int differing() const
     {
-        size_t bytes = (size_t)3 * fast->s.w() * fast->s.h();
-        if (memcmp(fast->s.ctx.pixels, gdi->s.ctx.pixels, bytes) == 0) return 0;
-        return differing_pixels(fast->s, gdi->s);
-    }
-    void SetUp() override
-    {
-        both([](side &p) {
-            p.s.clear(UNTOUCHED);
-            for (int y = 0; y < p.src.h(); y++)
-                for (int x = 0; x < p.src.w(); x++) p.src.set_pixel(x, y, rgb(x * 5, y * 6, 77));
-        });
+        const hostsim::screen &a = fast->s, &b = gdi->s;
+        if (a.bits && b.bits && memcmp(a.bits, b.bits, (size_t)a.stride * (size_t)a.h()) == 0) return 0;
+        return differing_pixels(a, b);
     }
     // The host puts a font of its own into both screens' DCs.
     void use_font(HFONT f)
@@ -228,25 +241,32 @@ TEST_F(paths, ClipBoxesTheHostSetsBetweenCallsClipBothAlike)
 // ---- justification the host sets -------------------------------------------------------------
 
 // GDI widens each break character by what SetTextJustification asked for,
-// and nothing reads that back but a text's extent.
+// and places the glyphs of a text without one otherwise too; nothing reads
+// that back but a text's extent.
 TEST_F(paths, TextTheHostJustifiesPaintsTheSame)
 {
     both([](side &p) { p.h.call("z_kuroiro", &p.s.ctx); });
-    auto label = [&](int y) {
-        both([y](side &p) {
-            for (int k = 0; k < 3; k++) p.h.stream("z_mes", {" OK  go on", 4, y});  // met, learnt, drawn
+    const char *const texts[] = {" OK  go on", "Edit", " OK"};  // spaces inside, none, only the first
+    auto labels = [&](int y) {
+        both([y, &texts](side &p) {
+            for (int k = 0; k < 3; k++)  // met, learnt, drawn
+                for (int t = 0; t < 3; t++) p.h.stream("z_mes", {texts[t], 4 + 60 * t, y});
         });
     };
-    label(4);
+    labels(4);
     ASSERT_EQ(differing(), 0);
     int y = 4;
-    for (int extra : {9, 1, -4}) {
-        both([extra](side &p) { SetTextJustification(p.s.ctx.buffer_dc, extra, 3); });
-        label(y += 24);
-        EXPECT_EQ(differing(), 0) << "justified by " << extra;
+    struct {
+        int extra, breaks;
+    } settings[] = {{9, 3}, {1, 3}, {-4, 3}, {3, 3}, {0, 0}, {-12, 4}, {21, 6}, {2, 5}};
+    for (auto j : settings) {
+        both([](side &p) { p.s.clear(UNTOUCHED); });
+        both([j](side &p) { SetTextJustification(p.s.ctx.buffer_dc, j.extra, j.breaks); });
+        labels(y = y % 90 + 12);
+        EXPECT_EQ(differing(), 0) << "justified by " << j.extra << " over " << j.breaks;
     }
     both([](side &p) { SetTextJustification(p.s.ctx.buffer_dc, 0, 0); });
-    label(100);
+    labels(100);
     EXPECT_EQ(differing(), 0) << "and plain again";
 }
 
@@ -331,5 +351,501 @@ TEST_F(paths, WhereGdiMustPaintItDoes)
     SetViewportOrgEx(dc, 0, 0, nullptr);
 
     EXPECT_EQ(count(boxf).fills, 0) << "and direct again";
+
+    // What GDI still holds lands before the first direct write of a call,
+    // and only then: the host may have painted since the last call.
+    hooks::counts = {};
+    boxf();
+    EXPECT_EQ(hooks::counts.flushes, 1) << "a new call flushes before it writes";
+    hooks::counts = {};
+    p.h.stream("z_lline", {1, 1, 9, 9});
+    EXPECT_EQ(hooks::counts.flushes, 1) << "four fills in one call, one flush";
     hooks::set_gdi_mode(p.h.module(), hooks::gdi_mode::real);
+
+    // TESMOR_PAINT=gdi: everything through GDI.
+    side &g = *gdi;
+    ASSERT_TRUE(hooks::set_gdi_mode(g.h.module(), hooks::gdi_mode::counted));
+    g.h.call("z_siroiro", &g.s.ctx);
+    hooks::counts = {};
+    for (int k = 0; k < 3; k++) g.h.stream("z_mes", {"Smooth", 1, 1});
+    g.h.stream("z_boxf", {1, 1, 5, 5});
+    EXPECT_EQ(hooks::counts.fills, 1) << "TESMOR_PAINT=gdi";
+    EXPECT_EQ(hooks::counts.texts, 3);
+    hooks::set_gdi_mode(g.h.module(), hooks::gdi_mode::real);
+}
+
+// ---- hosts of every kind -------------------------------------------------------------------
+// Screens and DC states a real host can have, beyond what the host contract
+// asks for. Through each, random calls must paint both paths alike, pixel for
+// pixel after every call; and a fill and a text that has been learnt must
+// go where the table says: to GDI, or written directly where that is
+// provably the same.
+
+static HFONT font_with(int height, const std::function<void(LOGFONTA &)> &tweak = {})
+{
+    LOGFONTA lf{};
+    lf.lfHeight = -height;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = ANSI_CHARSET;
+    lf.lfQuality = NONANTIALIASED_QUALITY;
+    strcpy(lf.lfFaceName, "Tahoma");
+    if (tweak) tweak(lf);
+    return CreateFontIndirectA(&lf);
+}
+
+// Where a learnt fill and a learnt text of one call went: to GDI or not.
+static reached_gdi where_painted(side &p, const std::function<void(HDC)> &between)
+{
+    EXPECT_TRUE(hooks::set_gdi_mode(p.h.module(), hooks::gdi_mode::counted));
+    HDC dc = p.s.ctx.buffer_dc;
+    between(dc);
+    p.h.call("z_siroiro", &p.s.ctx);
+    between(dc);
+    hooks::counts = {};
+    p.h.stream("z_boxf", {30, 30, 40, 40});
+    long fills = hooks::counts.fills;
+    long texts = 0;
+    for (const char *t : {"Edit", " OK go"}) {
+        for (int k = 0; k < 2; k++) {  // met, learnt
+            between(dc);
+            p.h.stream("z_mes", {t, 30, 30});
+        }
+        between(dc);
+        hooks::counts = {};
+        p.h.stream("z_mes", {t, 30, 30});
+        texts += hooks::counts.texts;
+    }
+    hooks::set_gdi_mode(p.h.module(), hooks::gdi_mode::real);
+    return {fills, texts};
+}
+
+TEST_F(paths, HostsOfEveryKindPaintBothPathsAlike)
+{
+    HFONT underlined = font_with(13, [](LOGFONTA &lf) { lf.lfUnderline = TRUE; });
+    HFONT struck = font_with(13, [](LOGFONTA &lf) { lf.lfStrikeOut = TRUE; });
+    HFONT turned = font_with(13, [](LOGFONTA &lf) { lf.lfEscapement = lf.lfOrientation = 900; });
+    auto transform = [](float m11, float m12, float m21, float m22, float dx, float dy) {
+        return [=](HDC dc) {
+            SetGraphicsMode(dc, GM_ADVANCED);
+            XFORM x = {m11, m12, m21, m22, dx, dy};
+            SetWorldTransform(dc, &x);
+        };
+    };
+    auto align = [](UINT a) { return [a](HDC dc) { SetTextAlign(dc, a); }; };
+    auto justify = [](int extra, int breaks) { return [=](HDC dc) { SetTextJustification(dc, extra, breaks); }; };
+    struct hostile {
+        std::string what;
+        std::function<void(HDC)> between;  // what the host does to its DC before each call
+        bool fills_direct, texts_direct;
+        int w = 160;
+        screen_kind kind{};
+    };
+    auto nothing = [](HDC) {};
+    std::vector<hostile> hosts = {
+        {"the contract's own screen", nothing, true, true},
+        {"rows padded to whole words", nothing, false, false, 158},
+        {"a top-down section", nothing, false, false, 160, {24, true, false}},
+        {"a 32-bit section", nothing, false, false, 160, {32, false, false}},
+        {"a device-dependent bitmap", nothing, false, false, 160, {24, false, true}},
+        {"a wide screen", nothing, true, true, 1040},
+        {"MM_ANISOTROPIC",
+         [](HDC dc) {
+             SetMapMode(dc, MM_ANISOTROPIC);
+             SetWindowExtEx(dc, 2, 2, nullptr);
+             SetViewportExtEx(dc, 3, 3, nullptr);
+         },
+         false, false},
+        {"a window origin in x", [](HDC dc) { SetWindowOrgEx(dc, 3, 0, nullptr); }, false, false},
+        {"a window origin in y", [](HDC dc) { SetWindowOrgEx(dc, 0, 2, nullptr); }, false, false},
+        {"a viewport origin in x", [](HDC dc) { SetViewportOrgEx(dc, 5, 0, nullptr); }, false, false},
+        {"a viewport origin in y", [](HDC dc) { SetViewportOrgEx(dc, 0, 4, nullptr); }, false, false},
+        {"a world scale in x", transform(2, 0, 0, 1, 0, 0), false, false},
+        {"a world scale in y", transform(1, 0, 0, 2, 0, 0), false, false},
+        {"a world shear", transform(1, 0.5f, 0, 1, 0, 0), false, false},
+        {"a world shift in x", transform(1, 0, 0, 1, 7, 0), false, false},
+        {"a world shift in y", transform(1, 0, 0, 1, 0, 3), false, false},
+        {"GM_ADVANCED, no transform", transform(1, 0, 0, 1, 0, 0), true, true},
+        {"a mirrored layout", [](HDC dc) { SetLayout(dc, LAYOUT_RTL); }, false, false},
+        {"a simple clip region",
+         [](HDC dc) {
+             HRGN r = CreateRectRgn(10, 12, 150, 100);
+             SelectClipRgn(dc, r);
+             DeleteObject(r);
+         },
+         true, true},
+        {"a complex clip region",
+         [](HDC dc) {
+             HRGN a = CreateRectRgn(0, 0, 60, 50), b = CreateRectRgn(35, 35, 150, 110);
+             CombineRgn(a, a, b, RGN_OR);
+             SelectClipRgn(dc, a);
+             DeleteObject(a);
+             DeleteObject(b);
+         },
+         false, false},
+        {"a meta region",
+         [](HDC dc) {
+             HRGN r = CreateRectRgn(5, 8, 120, 90);
+             SelectClipRgn(dc, r);
+             SetMetaRgn(dc);
+             DeleteObject(r);
+         },
+         false, false},
+        {"the host paints with GDI between calls",
+         [](HDC dc) {
+             static std::map<HDC, int> times;  // each side's DC alike
+             int n = 13 * times[dc]++;
+             HBRUSH b = CreateSolidBrush(RGB(n * 40 % 256, 99, 7));
+             RECT r = {n % 150, n % 110, n % 150 + 17, n % 110 + 9};
+             FillRect(dc, &r, b);
+             DeleteObject(b);
+         },
+         true, true},
+        {"SetBkMode(OPAQUE)", [](HDC dc) { SetBkMode(dc, OPAQUE); }, true, false},
+        {"TA_CENTER", align(TA_CENTER), true, false},
+        {"TA_RIGHT", align(TA_RIGHT), true, false},
+        {"TA_BOTTOM", align(TA_BOTTOM), true, false},
+        {"TA_BASELINE", align(TA_BASELINE), true, false},
+        {"TA_UPDATECP", align(TA_UPDATECP), true, false},
+        {"TA_RTLREADING", align(TA_RTLREADING), true, false},
+        {"SetTextCharacterExtra", [](HDC dc) { SetTextCharacterExtra(dc, 2); }, true, false},
+        {"an escapement", [turned](HDC dc) { SelectObject(dc, turned); }, true, false},
+        {"a justification", justify(3, 3), true, false},
+        {"a justification's remainder", justify(2, 5), true, false},
+        {"a justification taken back", justify(0, 0), true, true},
+    };
+    for (int rop = R2_BLACK; rop <= R2_WHITE; rop++) {
+        HFONT f = rop % 2 ? underlined : struck;
+        hosts.push_back({std::string(rop % 2 ? "underlined" : "struck out") + " under ROP2 " + std::to_string(rop),
+                         [f, rop](HDC dc) {
+                             SelectObject(dc, f);
+                             SetROP2(dc, rop);
+                         },
+                         true, rop == R2_COPYPEN});
+    }
+    hosts.push_back({"a plain font under R2_XORPEN", [](HDC dc) { SetROP2(dc, R2_XORPEN); }, true, true});
+
+    std::mt19937 rng(23);
+    for (const hostile &host : hosts) {
+        make_sides(host.w, 120, host.kind);
+        for (int step = 0; step < 150; step++) {
+            call c = random_call(rng);
+            both([&](side &p) {
+                host.between(p.s.ctx.buffer_dc);
+                run(p, c);
+            });
+            ASSERT_EQ(differing(), 0) << host.what << ", step " << step << ": " << c.name;
+        }
+        reached_gdi r = where_painted(*fast, host.between);
+        where_painted(*gdi, host.between);
+        EXPECT_EQ(r.fills, host.fills_direct ? 0 : 1) << host.what << ": the fill";
+        EXPECT_EQ(r.texts, host.texts_direct ? 0 : 2) << host.what << ": the texts";
+        // Wide fills, where the rows are written once and copied.
+        both([&](side &p) {
+            host.between(p.s.ctx.buffer_dc);
+            p.h.call("z_akairo", &p.s.ctx);
+            for (int32_t w : {63, 64, 65, 511, 512, 513, 1030})
+                for (int32_t x : {0, 1, 3})
+                    p.h.stream("z_boxf", {x, w % 100, x + w - 1, w % 100 + 2});
+        });
+        EXPECT_EQ(differing(), 0) << host.what << ": wide fills";
+    }
+    fast.reset();
+    gdi.reset();
+    for (HFONT f : {underlined, struck, turned}) DeleteObject(f);
+}
+
+// ---- records, bitmaps, fonts and brushes that change under the library -----------------------
+
+// The host repoints or resizes its record, or selects another bitmap, between
+// calls. GDI paints the bitmap that is selected; so must the direct path, and
+// nothing else is written.
+TEST_F(paths, ARecordOrBitmapChangedBetweenCallsPaintsAsGdiPaints)
+{
+    struct mine {
+        HBITMAP bitmap = nullptr;
+        uint8_t *bits = nullptr;
+        std::vector<uint8_t> stray = std::vector<uint8_t>((size_t)3 * 160 * 120, 0x77);
+    } own[2];
+    auto dib = [](uint8_t **bits) {
+        BITMAPINFO bi{};
+        bi.bmiHeader = {sizeof bi.bmiHeader, 160, 120, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+        return CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, (void **)bits, nullptr, 0);
+    };
+    for (auto &m : own) m.bitmap = dib(&m.bits);
+    auto mine_of = [&](side &p) -> mine & { return own[&p == gdi.get()]; };
+    struct change {
+        const char *what;
+        std::function<void(side &, mine &)> make, undo;
+        bool direct;
+    } changes[] = {
+        {"pixels repointed", [](side &p, mine &m) { p.s.ctx.pixels = m.stray.data(); },
+         [](side &p, mine &) { p.s.ctx.pixels = p.s.bits; }, false},
+        {"a record narrower than its bitmap", [](side &p, mine &) { p.s.ctx.size_x = 120; },
+         [](side &p, mine &) { p.s.ctx.size_x = 160; }, false},
+        {"a record lower than its bitmap", [](side &p, mine &) { p.s.ctx.size_y = 100; },
+         [](side &p, mine &) { p.s.ctx.size_y = 120; }, false},
+        {"another bitmap selected", [](side &p, mine &m) { SelectObject(p.s.ctx.buffer_dc, m.bitmap); },
+         [](side &p, mine &) { SelectObject(p.s.ctx.buffer_dc, p.s.bitmap); }, false},
+        {"another bitmap selected, the record with it",
+         [](side &p, mine &m) {
+             SelectObject(p.s.ctx.buffer_dc, m.bitmap);
+             p.s.ctx.pixels = m.bits;
+         },
+         [](side &p, mine &) {
+             SelectObject(p.s.ctx.buffer_dc, p.s.bitmap);
+             p.s.ctx.pixels = p.s.bits;
+         },
+         true},
+    };
+    std::mt19937 rng(5);
+    for (const change &c : changes) {
+        both([](side &p) {
+            p.h.call("z_siroiro", &p.s.ctx);
+            p.h.stream("z_boxf", {0, 0, 20, 20});  // what the library learns of the screen
+        });
+        both([&](side &p) { c.make(p, mine_of(p)); });
+        reached_gdi r = where_painted(*fast, [](HDC) {});
+        where_painted(*gdi, [](HDC) {});
+        EXPECT_EQ(r.fills, c.direct ? 0 : 1) << c.what;
+        for (int step = 0; step < 100; step++) {
+            call k = random_call(rng);
+            if (!strcmp(k.name, "z_gcopy") || !strcmp(k.name, "z_mado_gcopy")) continue;  // reads the record's pixels
+            both([&](side &p) { run(p, k); });
+        }
+        both([&](side &p) { c.undo(p, mine_of(p)); });
+        EXPECT_EQ(differing(), 0) << c.what;
+        EXPECT_EQ(memcmp(own[0].bits, own[1].bits, (size_t)3 * 160 * 120), 0) << c.what << ": the other bitmap";
+        for (auto &m : own) EXPECT_EQ(m.stray, std::vector<uint8_t>(m.stray.size(), 0x77)) << c.what << ": the stray buffer";
+    }
+    fast.reset();
+    gdi.reset();
+    for (auto &m : own) DeleteObject(m.bitmap);
+}
+
+// GDI hands out a deleted object's handle again after enough tries, and for
+// a bitmap the very same bits as well. make(k) makes the k-th candidate;
+// same(h) says whether it is the one sought. Null when it never came.
+template <typename H>
+static H again(const std::function<H(int)> &make, const std::function<bool(H)> &same)
+{
+    for (int k = 0; k < 2000; k++) {
+        H h = make(k);
+        if (same(h)) return h;
+        DeleteObject(h);
+    }
+    return nullptr;
+}
+
+// The host deletes its screen's bitmap and makes a 32-bit one in its place,
+// which GDI gives the old handle and bits.
+TEST_F(paths, ABitmapMadeAgainInAnotherFormatIsNotTakenForTheOld)
+{
+    auto dib = [](int bits, uint8_t **p) {
+        BITMAPINFO bi{};
+        bi.bmiHeader = {sizeof bi.bmiHeader, 64, 48, 1, (WORD)bits, BI_RGB, 0, 0, 0, 0, 0};
+        return CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, (void **)p, nullptr, 0);
+    };
+    uint8_t *bits[2];
+    int k = 0;
+    for (side *p : {fast.get(), gdi.get()}) {
+        screen_ctx &c = p->s.ctx;
+        HBITMAP old = dib(24, &bits[k]);
+        SelectObject(c.buffer_dc, old);
+        c.pixels = bits[k];
+        c.size_x = 64;
+        c.size_y = 48;
+        p->h.call("z_siroiro", &c);
+        p->h.stream("z_boxf", {0, 0, 3, 3});  // learnt as a 24-bit screen
+        SelectObject(c.buffer_dc, p->s.bitmap);
+        DeleteObject(old);
+        uint8_t *now = nullptr;
+        HBITMAP made = again<HBITMAP>([&](int) { return dib(32, &now); },
+                                      [&](HBITMAP h) { return h == old && now == bits[k]; });
+        if (!made) GTEST_SKIP() << "GDI did not give the handle and bits again";
+        SelectObject(c.buffer_dc, made);
+        k++;
+    }
+    both([](side &p) {
+        p.h.call("z_akairo", &p.s.ctx);
+        p.h.stream("z_boxf", {0, 0, 63, 9});
+        p.h.stream("z_mes", {"Edit", 2, 2});
+    });
+    EXPECT_EQ(memcmp(bits[0], bits[1], (size_t)4 * 64 * 48), 0);
+    both([](side &p) {
+        HGDIOBJ made = SelectObject(p.s.ctx.buffer_dc, p.s.bitmap);
+        DeleteObject(made);
+        p.s.ctx.pixels = p.s.bits;
+        p.s.ctx.size_x = 160;
+        p.s.ctx.size_y = 120;
+    });
+}
+
+// Texts learnt in a font are not painted in another: a font deleted and its
+// handle given to another LOGFONT, more fonts than are remembered, and
+// texts that begin alike.
+TEST_F(paths, EachFontPaintsItsOwnTexts)
+{
+    both([](side &p) { p.h.call("z_kuroiro", &p.s.ctx); });
+    auto texts = [&](int y, int count) {
+        for (int n = 0; n < count; n++)
+            for (int k = 0; k < 3; k++) {
+                std::string t = "Open " + std::to_string(n * 7);
+                both([&](side &p) {
+                    p.h.stream("z_mes", {t.c_str(), 2, y});
+                    p.h.stream("z_mes", {(t + " file").c_str(), 2, y + 30});
+                });
+                ASSERT_EQ(differing(), 0) << "'" << t << "' at " << y;
+            }
+    };
+    // A font deleted while the library knows it, its handle given out again.
+    HFONT first = font_with(11);
+    use_font(first);
+    texts(2, 20);
+    use_font(fast->s.font);
+    DeleteObject(first);
+    HFONT second = again<HFONT>([](int k) { return font_with(16 + k % 3); }, [&](HFONT f) { return f == first; });
+    if (second) {
+        use_font(second);
+        texts(2, 20);
+        use_font(fast->s.font);
+        DeleteObject(second);
+    } else {
+        ADD_FAILURE() << "GDI did not give the font's handle again";
+    }
+    // More fonts than the library remembers, twice round, with the same texts.
+    std::vector<HFONT> many;
+    for (int k = 0; k < 24; k++) many.push_back(font_with(8 + k % 12, [k](LOGFONTA &lf) { lf.lfItalic = k >= 12; }));
+    for (int round = 0; round < 2; round++)
+        for (HFONT f : many) {
+            both([](side &p) { p.s.clear(UNTOUCHED); });
+            use_font(f);
+            texts(2, 3);
+        }
+    use_font(fast->s.font);
+    for (HFONT f : many) DeleteObject(f);
+    // Many texts that begin alike, in two fonts in turn.
+    HFONT a = font_with(12), b = font_with(12, [](LOGFONTA &lf) { lf.lfWeight = FW_BOLD; });
+    for (HFONT f : {a, b, a}) {
+        both([](side &p) { p.s.clear(UNTOUCHED); });
+        use_font(f);
+        texts(2, 60);
+    }
+    use_font(fast->s.font);
+    DeleteObject(a);
+    DeleteObject(b);
+}
+
+// The host deletes the library's brush and leaves the record without one;
+// GDI gives the handle to a brush the library makes later in another colour.
+TEST_F(paths, ABrushHandleGivenOutAgainPaintsItsNewColour)
+{
+    for (side *p : {fast.get(), gdi.get()}) {  // one side after the other: the handles are the process's
+        hostsim::screen &other = p->h.make_screen(2, 16, 16);
+        p->h.call("z_siroiro", &other.ctx);
+        p->h.stream("z_boxf", {0, 0, 1, 1});
+        HBRUSH white = other.ctx.fill_brush;
+        DeleteObject(white);
+        other.ctx.fill_brush = nullptr;
+        bool again_made = false;
+        for (int k = 0; k < 2000 && !again_made; k++) {
+            p->h.call("z_color", &p->s.ctx, 200, k % 50, 30);
+            again_made = p->s.ctx.fill_brush == white;
+        }
+        if (!again_made) GTEST_SKIP() << "GDI did not give the brush's handle again";
+    }
+    both([](side &p) { p.h.stream("z_boxf", {5, 5, 50, 40}); });
+    EXPECT_EQ(differing(), 0);
+    EXPECT_NE(fast->s.pixel(10, 10), WHITE);
+}
+
+// ---- faults in what the direct path asks ---------------------------------------------------
+// When a question the direct path asks of GDI fails, GDI paints the call,
+// and paints it right; the next call is direct again.
+TEST_F(paths, AFailedQuestionSendsTheCallToGdi)
+{
+    struct {
+        const char *fails;
+        bool text;        // the question is asked of a text; else of a fill
+        bool learnt;      // a fill with a clip region went before; for a text, it was met once
+        bool clipped;     // the failing call has a clip region
+        long reaches;     // TextOutA or FillRect calls, a capture's among them
+    } cases[] = {
+        {"GetCurrentObject", false, true, false, 1},
+        {"GetObjectA", false, true, false, 1},
+        {"GetMapMode", false, true, false, 1},
+        {"GetClipRgn", false, true, false, 1},  // not the region of the call before
+        {"GetMetaRgn", false, true, false, 1},
+        {"GetRgnBox", false, true, true, 1},
+        {"GetPixel", false, false, false, 1},  // a bitmap never seen: its row order is asked
+        {"GetTextColor", true, true, false, 2},
+        {"GetObjectW", true, true, false, 2},
+        {"GetTextExtentPoint32W", true, true, false, 3},
+        {"CreateDIBSection", true, true, false, 2},
+        {"GetTextMetricsW", true, false, false, 2},  // a font never seen
+    };
+    HRGN clip = CreateRectRgn(0, 0, 100, 100);
+    for (auto &c : cases) {
+        make_sides();
+        both([&](side &p) {
+            p.h.call("z_akairo", &p.s.ctx);
+            if (!c.learnt) return;
+            SelectClipRgn(p.s.ctx.buffer_dc, clip);
+            p.h.stream("z_boxf", {0, 0, 5, 5});
+            SelectClipRgn(p.s.ctx.buffer_dc, nullptr);
+            p.h.stream("z_mes", {"Failing", 2, 110});
+        });
+        auto failing_call = [&](side &p) {
+            if (c.clipped) SelectClipRgn(p.s.ctx.buffer_dc, clip);
+            if (c.text) {
+                p.h.stream("z_mes", {"Failing", 2, 110});
+                p.h.stream("z_mes", {"Failing", 2, 110});
+            } else {
+                p.h.stream("z_boxf", {90, 90, 150, 115});
+            }
+            SelectClipRgn(p.s.ctx.buffer_dc, nullptr);
+        };
+        ASSERT_TRUE(hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::faulty));
+        hooks::plan_faults({1000, 1, hooks::QUERY, c.fails});
+        hooks::counts = {};
+        failing_call(*fast);
+        long reached = c.text ? hooks::counts.texts : hooks::counts.fills;
+        hooks::plan_faults({});
+        hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::real);
+        failing_call(*gdi);
+        EXPECT_EQ(reached, c.reaches) << c.fails;
+        EXPECT_EQ(differing(), 0) << c.fails;
+        both([](side &p) {
+            p.h.stream("z_mes", {"Failing", 2, 60});
+            p.h.stream("z_boxf", {100, 2, 150, 30});
+        });
+        EXPECT_EQ(differing(), 0) << c.fails << ", afterwards";
+    }
+    DeleteObject(clip);
+}
+
+// Sides at the ends of the coordinate range: what GDI keeps exactly is
+// written directly, the rest goes to GDI, and no sum overflows.
+TEST_F(paths, FillsAtTheEndsOfTheCoordinateRangePaintAlike)
+{
+    const int32_t M = INT32_MAX, m = INT32_MIN, L = 1 << 27;
+    const int32_t boxes[][4] = {
+        {M, 2, 10, 10},      {2, M, 10, 10},         {m, 2, 10, 10},         {2, 2, M, 10},
+        {2, 2, 10, M - 1},   {L - 1, 3, 5, 8},       {L, 3, 5, 8},           {-L + 1, 3, 5, 8},
+        {-L, 3, 5, 8},       {3, -L, 5, 8},          {3, 5, 8, L - 2},       {3, 5, L - 1, 8},
+        {M, M, m, m},        {m, m, M - 1, M - 1},   {150, 100, -L + 1, -L + 1},
+    };
+    both([](side &p) { p.h.call("z_kiiroiro", &p.s.ctx); });
+    for (auto &b : boxes) {
+        both([](side &p) { p.s.clear(UNTOUCHED); });
+        both([&](side &p) { p.h.stream("z_boxf", {b[0], b[1], b[2], b[3]}); });
+        EXPECT_EQ(differing(), 0) << b[0] << "," << b[1] << " - " << b[2] << "," << b[3];
+    }
+}
+
+// Before any colour call the screen has no brush: a fill paints nothing.
+TEST_F(paths, AFillBeforeAnyColourPaintsNothing)
+{
+    both([](side &p) { p.h.stream("z_boxf", {0, 0, 50, 50}); });
+    EXPECT_TRUE(fast->s.painted(UNTOUCHED).empty());
+    EXPECT_TRUE(gdi->s.painted(UNTOUCHED).empty());
 }

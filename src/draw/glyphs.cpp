@@ -33,8 +33,7 @@ struct font_entry {
     HGDIOBJ font;
     LOGFONTW lf;  // with the handle: handles are reused after deletion
     int32_t cell_w, cell_h;
-    uint8_t break_char;    // as the texts hold it
-    WCHAR break_wide;      // as GDI measures it: the wide calls skip a conversion
+    WCHAR break_char;      // as GDI measures it: the wide calls skip a conversion
     int32_t break_extent;  // the break character's extent when nothing is justified
 };
 
@@ -147,18 +146,16 @@ static void close_scratch(scratch &s)
 static bool learn_font(HDC dc, font_entry &f)
 {
     scratch s;
-    TEXTMETRICA tm;
-    TEXTMETRICW wide;
+    TEXTMETRICW tm;
     SIZE brk;
-    bool ok = open_scratch(s, dc, f.font, 4, 1) && GetTextMetricsA(s.dc, &tm) && GetTextMetricsW(s.dc, &wide) &&
+    bool ok = open_scratch(s, dc, f.font, 4, 1) && GetTextMetricsW(s.dc, &tm) &&
               single_byte(GetTextCharset(s.dc)) && tm.tmHeight > 0 && tm.tmHeight <= MAX_CELL &&
               tm.tmMaxCharWidth > 0 && tm.tmMaxCharWidth <= MAX_CELL;
     if (ok) {
         f.cell_w = tm.tmMaxCharWidth;
         f.cell_h = tm.tmHeight;
-        f.break_char = (uint8_t)tm.tmBreakChar;
-        f.break_wide = wide.tmBreakChar;
-        ok = GetTextExtentPoint32W(s.dc, &f.break_wide, 1, &brk);
+        f.break_char = tm.tmBreakChar;
+        ok = GetTextExtentPoint32W(s.dc, &f.break_char, 1, &brk);
         f.break_extent = brk.cx;
     }
     close_scratch(s);
@@ -286,6 +283,27 @@ static const text_entry *text_for(HDC dc, int fi, const char *text, int n)
 
 // ---- drawing ----------------------------------------------------------------------------------
 
+// Whether the host has set a justification on the DC (SetTextJustification).
+// GDI then places the glyphs of every text otherwise, a text without a break
+// character too, and nothing reads it back but an extent: the break
+// character's, which the extra and the remainder both widen. It is the
+// costliest question, so it is asked last and once a call for a DC and font:
+// only the host changes it, between calls.
+static bool justified(HDC dc, const font_entry &f)
+{
+    static struct {
+        uint32_t serial;
+        HDC dc;
+        HGDIOBJ font;
+        bool justified;
+    } last;
+    if (last.serial == call_serial && last.dc == dc && last.font == f.font) return last.justified;
+    SIZE brk;
+    bool j = !GetTextExtentPoint32W(dc, &f.break_char, 1, &brk) || brk.cx != f.break_extent;
+    last = {call_serial, dc, f.font, j};
+    return j;
+}
+
 bool glyphs_draw(HDC dc, const raster &r, int32_t x, int32_t y, const char *text, int n)
 {
     if (n <= 0) return true;  // TextOutA of nothing paints nothing
@@ -298,19 +316,15 @@ bool glyphs_draw(HDC dc, const raster &r, int32_t x, int32_t y, const char *text
     memset(&lf, 0, sizeof lf);  // the face name's tail is compared too
     if (!font || GetObjectW(font, sizeof lf, &lf) != (int)sizeof lf) return false;
     if (lf.lfEscapement != 0 || lf.lfOrientation != 0) return false;
+    // GDI draws an underline or a strike-out line with the DC's ROP2; the
+    // mask holds it as drawn with R2_COPYPEN.
+    if ((lf.lfUnderline || lf.lfStrikeOut) && GetROP2(dc) != R2_COPYPEN) return false;
     int fi = font_index(dc, font, lf);
     if (!fonts[fi].direct) return false;
     const text_entry *t = text_for(dc, fi, text, n);
     if (!t || !t->direct) return false;
     const font_entry &f = fonts[t->font];  // the tables may have started again
-    if (!f.direct) return false;
-    // Justification widens the break character; it shows in its extent. It
-    // is asked last, as the costliest question.
-    if (memchr(text, f.break_char, (size_t)n)) {
-        SIZE brk;
-        if (!GetTextExtentPoint32W(dc, &f.break_wide, 1, &brk) || brk.cx != f.break_extent) return false;
-    }
-
+    if (!f.direct || justified(dc, f)) return false;
     before_direct_write();
     uint8_t b0 = (uint8_t)(colour >> 16), b1 = (uint8_t)(colour >> 8), b2 = (uint8_t)colour;
     // Only the mask's part inside the clip box is read: columns gx0..gx1 and

@@ -4,8 +4,9 @@
 //
 //   - TESMOR_PAINT was not "gdi" when the library loaded;
 //   - the DC has a bitmap selected, and it is a DIB section whose bits are the
-//     screen's `pixels`: 24 bits, BI_RGB, bottom-up, size_x by size_y, rows of
-//     exactly 3 * size_x bytes;
+//     screen's `pixels`: 24 bits, BI_RGB, size_x by size_y, rows of exactly
+//     3 * size_x bytes, bottom-up as GDI itself shows it (a pixel test: the
+//     header's sign does not tell a top-down section everywhere);
 //   - MM_TEXT, zero window and viewport origins, no world transform, no
 //     mirrored layout: logical coordinates are the bitmap's;
 //   - no clip region, or one whose region is a single rectangle, and no meta
@@ -13,8 +14,9 @@
 //
 // Anything that cannot be confirmed (a query that fails, a value never seen)
 // sends the call to GDI. The answer holds for one call: a host may change
-// its DC between calls, so it is found again in the next one, with the
-// costly queries made once per call and the cheap ones (DC attributes) too.
+// its DC, its bitmap or its record between calls, so it is found again in the
+// next one. Only the row order of a bitmap is remembered beyond a call, and
+// only for a bitmap that GDI still describes exactly as it did then.
 #include "draw/paint.h"
 
 #include <cstring>
@@ -26,8 +28,10 @@ void paint_load()
 {
     char value[8] = "";
     DWORD n = GetEnvironmentVariableA("TESMOR_PAINT", value, sizeof value);
-    gdi_only = n > 0 && n < sizeof value && strcmp(value, "gdi") == 0;
-    raster_load();
+    bool set = n > 0 && n < sizeof value;
+    gdi_only = set && strcmp(value, "gdi") == 0;
+    // "plain": direct, but fills without SSE2, as on a processor without it.
+    raster_load(!(set && strcmp(value, "plain") == 0));
 }
 
 void paint_unload()
@@ -50,30 +54,70 @@ static struct {
 
 static bool pending_gdi = true;  // GDI may still hold output for the screen
 
-// The bitmap selected into the DC is asked for in every call, so a changed
-// selection is noticed; what that bitmap is, is asked once per bitmap and
-// screen, for the last few of them (a host paints several screens a frame).
+// What the bitmap selected into the DC is, GDI is asked in every call: a
+// host may delete its bitmap and make another that GDI hands the same
+// handle, even the same bits. Its row order costs a pixel test, so that is
+// remembered for the last few bitmaps (a host paints several screens a
+// frame), with the whole description GDI gave of each: a bitmap described
+// otherwise is tested again.
 static struct known_bitmap {
     HGDIOBJ bitmap;
-    const uint8_t *pixels;
-    int32_t w, h;
-    bool same;
+    DIBSECTION ds;
+    bool bottom_up;
 } known[4];
 static unsigned next_known;
 
-static bool dib_is_the_screen(HDC dc, const screen_ctx *s)
+static bool same_description(const DIBSECTION &a, const DIBSECTION &b) { return memcmp(&a, &b, sizeof a) == 0; }
+
+// The DC's bitmap when it is a DIB section laid out as the screen's rows:
+// its bits are `pixels`, 24 bits a pixel, size_x by size_y, 3 * size_x bytes
+// a row. Its row order is asked apart.
+static HGDIOBJ dib_of_the_screen(HDC dc, const screen_ctx *s, DIBSECTION &ds)
 {
     HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
-    if (!bitmap) return false;
-    for (const known_bitmap &k : known)
-        if (k.bitmap == bitmap && k.pixels == s->pixels && k.w == s->size_x && k.h == s->size_y) return k.same;
-    DIBSECTION ds;
+    if (!bitmap) return nullptr;
+    memset(&ds, 0, sizeof ds);
     bool same = GetObjectA(bitmap, sizeof ds, &ds) == (int)sizeof ds && ds.dsBm.bmBits == s->pixels &&
-                ds.dsBmih.biBitCount == 24 && ds.dsBmih.biCompression == BI_RGB && ds.dsBmih.biHeight > 0 &&
-                ds.dsBm.bmWidth == s->size_x && ds.dsBm.bmHeight == s->size_y &&
-                (int64_t)ds.dsBm.bmWidthBytes == 3 * (int64_t)s->size_x;
-    known[next_known++ % 4] = {bitmap, s->pixels, s->size_x, s->size_y, same};
-    return same;
+                ds.dsBmih.biBitCount == 24 && ds.dsBmih.biCompression == BI_RGB && ds.dsBm.bmWidth == s->size_x &&
+                ds.dsBm.bmHeight == s->size_y && (int64_t)ds.dsBm.bmWidthBytes == 3 * (int64_t)s->size_x;
+    return same ? bitmap : nullptr;
+}
+
+enum row_order { BOTTOM_UP, TOP_DOWN, UNKNOWN };
+
+// Which way up GDI lays the bitmap's rows, told by GDI itself: one pixel
+// inside the clip box r is set in memory where a bottom-up bitmap keeps it,
+// GDI is asked what it sees there, and the bytes go back as they were. The
+// header cannot be trusted for it: a top-down section's height is reported
+// positive by some GDIs.
+static row_order order_of_rows(HDC dc, const raster &r)
+{
+    int32_t x = r.x0, y = r.y0;
+    if (y == r.h - 1 - y) y++;  // the middle row is the same row either way up
+    if (x >= r.x1 || y >= r.y1) return UNKNOWN;
+    uint8_t *up = r.pixels + (size_t)r.stride * (size_t)(r.h - 1 - y) + (size_t)3 * (size_t)x;
+    const uint8_t *down = r.pixels + (size_t)r.stride * (size_t)y + (size_t)3 * (size_t)x;
+    GdiFlush();  // nothing of GDI's may land on the test pixel
+    uint8_t saved[3] = {up[0], up[1], up[2]};
+    up[0] = (uint8_t)~down[0], up[1] = down[1], up[2] = down[2];
+    COLORREF seen = GetPixel(dc, x, y);
+    COLORREF as_up = RGB(up[2], up[1], up[0]), as_down = RGB(down[2], down[1], down[0]);
+    memcpy(up, saved, 3);
+    return seen == as_up ? BOTTOM_UP : seen == as_down ? TOP_DOWN : UNKNOWN;
+}
+
+// Whether the bitmap, of the description ds, is bottom-up; asked of GDI
+// once while that description holds.
+static bool bottom_up(HDC dc, HGDIOBJ bitmap, const DIBSECTION &ds, const raster &r)
+{
+    if (r.h == 1) return true;
+    for (const known_bitmap &k : known)
+        if (k.bitmap == bitmap && same_description(k.ds, ds)) return k.bottom_up;
+    if (r.x0 >= r.x1 || r.y0 >= r.y1) return true;  // nothing can be written: no answer needed yet
+    row_order o = order_of_rows(dc, r);
+    if (o == UNKNOWN) return false;
+    known[next_known++ % 4] = {bitmap, ds, o == BOTTOM_UP};
+    return o == BOTTOM_UP;
 }
 
 static bool coordinates_are_pixels(HDC dc)
@@ -119,9 +163,11 @@ static bool find_out(const screen_ctx *s, raster &r)
 {
     HDC dc = s->buffer_dc;
     if (!dc || !s->pixels || s->size_x <= 0 || s->size_y <= 0) return false;
-    if (!dib_is_the_screen(dc, s) || !coordinates_are_pixels(dc)) return false;
+    DIBSECTION ds;
+    HGDIOBJ bitmap = dib_of_the_screen(dc, s, ds);
+    if (!bitmap || !coordinates_are_pixels(dc)) return false;
     r = {s->pixels, s->size_x, s->size_y, 3 * s->size_x, 0, 0, s->size_x, s->size_y};
-    return clip_to_region(dc, r);
+    return clip_to_region(dc, r) && bottom_up(dc, bitmap, ds, r);
 }
 
 const raster *direct_target(screen_ctx *s)

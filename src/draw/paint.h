@@ -43,8 +43,9 @@ void gdi_painted();
 void before_direct_write();
 
 // ---- raster.cpp ----
-// Find what the processor can do (at load).
-void raster_load();
+// Find what the processor can do (at load); without allow_sse2, fills take
+// the plain path whatever it can.
+void raster_load(bool allow_sse2);
 // FillRect's rectangle (left, top, right, bottom, right and bottom
 // exclusive, reversed sides as FillRect takes them) in colour bgr. False
 // when a coordinate lies beyond what GDI handles exactly: GDI paints it.

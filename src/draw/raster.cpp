@@ -89,12 +89,10 @@ __attribute__((target("sse2"), force_align_arg_pointer)) static void put_rows_ss
 
 static bool sse2;  // found at load
 
-void raster_load()
+void raster_load(bool allow_sse2)
 {
-#ifndef TESMOR_NO_SSE2
     unsigned a, b, c, d;
-    sse2 = __get_cpuid(1, &a, &b, &c, &d) && (d & bit_SSE2);
-#endif
+    sse2 = allow_sse2 && __get_cpuid(1, &a, &b, &c, &d) && (d & bit_SSE2);
 }
 
 // Rows of at least this many pixels are written once and copied: rep movsb
