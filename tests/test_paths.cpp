@@ -48,11 +48,14 @@ struct paths : ::testing::Test {
         step(*fast);
         step(*gdi);
     }
+    // How many pixels differ; -1 when none does but the padding of the rows
+    // does, which GDI never writes.
     int differing() const
     {
         const hostsim::screen &a = fast->s, &b = gdi->s;
         if (a.bits && b.bits && memcmp(a.bits, b.bits, (size_t)a.stride * (size_t)a.h()) == 0) return 0;
-        return differing_pixels(a, b);
+        int n = differing_pixels(a, b);
+        return n || !a.bits ? n : -1;
     }
     // The host puts a font of its own into both screens' DCs.
     void use_font(HFONT f)
@@ -439,12 +442,34 @@ TEST_F(paths, HostsOfEveryKindPaintBothPathsAlike)
         bool fills_direct, texts_direct;
         int w = 160;
         screen_kind kind{};
+        std::function<void(screen_ctx &)> record = {};  // what the host does to its record
+        std::function<void(HDC)> first = {};            // the DC as the library first meets it
+        int h = 120;
     };
     auto nothing = [](HDC) {};
     std::vector<hostile> hosts = {
         {"the contract's own screen", nothing, true, true},
         {"rows padded to whole words", nothing, false, false, 158},
+        // 159 pixels of 3 bytes make rows of 480 bytes, as 160 would unpadded.
+        {"a record one pixel wider than its padded bitmap", nothing, false, false, 159, {},
+         [](screen_ctx &c) { c.size_x = 160; }},
+        // Its first row in memory is at the same place whatever the row length.
+        {"rows padded, first met through the first row in memory", nothing, false, false, 158, {}, {},
+         [](HDC dc) {
+             HRGN r = CreateRectRgn(0, 119, 158, 120);
+             SelectClipRgn(dc, r);
+             DeleteObject(r);
+         }},
         {"a top-down section", nothing, false, false, 160, {24, true, false}},
+        // Its middle row is the same row either way up.
+        {"a top-down section first met through its middle row", nothing, false, false, 160, {24, true, false}, {},
+         [](HDC dc) {
+             HRGN r = CreateRectRgn(0, 60, 160, 62);
+             SelectClipRgn(dc, r);
+             DeleteObject(r);
+         },
+         121},
+        {"a screen one row high", nothing, true, true, 160, {}, {}, {}, 1},
         {"a 32-bit section", nothing, false, false, 160, {32, false, false}},
         {"a device-dependent bitmap", nothing, false, false, 160, {24, false, true}},
         {"a wide screen", nothing, true, true, 1040},
@@ -455,6 +480,7 @@ TEST_F(paths, HostsOfEveryKindPaintBothPathsAlike)
              SetViewportExtEx(dc, 3, 3, nullptr);
          },
          false, false},
+        {"MM_LOMETRIC", [](HDC dc) { SetMapMode(dc, MM_LOMETRIC); }, false, false},
         {"a window origin in x", [](HDC dc) { SetWindowOrgEx(dc, 3, 0, nullptr); }, false, false},
         {"a window origin in y", [](HDC dc) { SetWindowOrgEx(dc, 0, 2, nullptr); }, false, false},
         {"a viewport origin in x", [](HDC dc) { SetViewportOrgEx(dc, 5, 0, nullptr); }, false, false},
@@ -526,7 +552,16 @@ TEST_F(paths, HostsOfEveryKindPaintBothPathsAlike)
 
     std::mt19937 rng(23);
     for (const hostile &host : hosts) {
-        make_sides(host.w, 120, host.kind);
+        make_sides(host.w, host.h, host.kind);
+        // The library has met the screen before the host changed it: what
+        // it learnt then must not stand in for what it must ask now.
+        both([&](side &p) {
+            if (host.first) host.first(p.s.ctx.buffer_dc);
+            p.h.call("z_siroiro", &p.s.ctx);
+            p.h.stream("z_boxf", {0, 0, 1, 1});
+            SelectClipRgn(p.s.ctx.buffer_dc, nullptr);
+        });
+        if (host.record) both([&](side &p) { host.record(p.s.ctx); });
         for (int step = 0; step < 150; step++) {
             call c = random_call(rng);
             both([&](side &p) {
@@ -691,8 +726,8 @@ TEST_F(paths, EachFontPaintsItsOwnTexts)
             for (int k = 0; k < 3; k++) {
                 std::string t = "Open " + std::to_string(n * 7);
                 both([&](side &p) {
+                    p.h.stream("z_mes", {(t + " file").c_str(), 2, y + 30});  // the longer first
                     p.h.stream("z_mes", {t.c_str(), 2, y});
-                    p.h.stream("z_mes", {(t + " file").c_str(), 2, y + 30});
                 });
                 ASSERT_EQ(differing(), 0) << "'" << t << "' at " << y;
             }
@@ -703,7 +738,10 @@ TEST_F(paths, EachFontPaintsItsOwnTexts)
     texts(2, 20);
     use_font(fast->s.font);
     DeleteObject(first);
-    HFONT second = again<HFONT>([](int k) { return font_with(16 + k % 3); }, [&](HFONT f) { return f == first; });
+    // Of the same height and the same break character's width, so that only
+    // the font itself tells them apart.
+    HFONT second = again<HFONT>([](int) { return font_with(11, [](LOGFONTA &lf) { lf.lfItalic = TRUE; }); },
+                                [&](HFONT f) { return f == first; });
     if (second) {
         use_font(second);
         texts(2, 20);
@@ -728,7 +766,18 @@ TEST_F(paths, EachFontPaintsItsOwnTexts)
     for (HFONT f : {a, b, a}) {
         both([](side &p) { p.s.clear(UNTOUCHED); });
         use_font(f);
-        texts(2, 60);
+        texts(2, 300);
+    }
+    // Texts at and beyond the longest that is kept.
+    use_font(a);
+    for (int n : {63, 64, 65, 200, 255, 300}) {
+        std::string t;
+        for (int k = 0; k < n; k++) t += (char)('a' + k % 26);
+        for (int k = 0; k < 3; k++) {
+            both([](side &p) { p.s.clear(UNTOUCHED); });
+            both([&](side &p) { p.h.stream("z_mes", {t.c_str(), -3 * k, 50}); });
+            ASSERT_EQ(differing(), 0) << n << " bytes";
+        }
     }
     use_font(fast->s.font);
     DeleteObject(a);
@@ -814,11 +863,15 @@ TEST_F(paths, AFailedQuestionSendsTheCallToGdi)
         failing_call(*gdi);
         EXPECT_EQ(reached, c.reaches) << c.fails;
         EXPECT_EQ(differing(), 0) << c.fails;
+        ASSERT_TRUE(hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::counted));
+        hooks::counts = {};
         both([](side &p) {
             p.h.stream("z_mes", {"Failing", 2, 60});
             p.h.stream("z_boxf", {100, 2, 150, 30});
         });
+        hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::real);
         EXPECT_EQ(differing(), 0) << c.fails << ", afterwards";
+        EXPECT_EQ(hooks::counts.fills, 0) << c.fails << ": afterwards a fill is direct again";
     }
     DeleteObject(clip);
 }
