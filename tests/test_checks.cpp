@@ -240,6 +240,42 @@ TEST(checks, RepeatsAreSummedUp)
               "z_haiiroi set no colour; panels keep the colour before them (and 99 times more since the last report)\n");
 }
 
+// ---- calls that did nothing, and records that are missing -------------------------------------
+
+// Every stream export given a null record, before the first frame and in
+// one: each returns having done nothing, and with the checks on the host
+// goes on, nothing is reported and the frame order is as if the calls had
+// not been made.
+TEST(checks, NullRecordsAreCallsThatDidNothing)
+{
+    static const char *const stream_exports[] = {
+#define DIRECT 0
+#define STREAM 1
+#define NAME_IF_STREAM_(name, form) form ? #name : nullptr,
+        TESMOR_EXPORTS(NAME_IF_STREAM_)
+#undef NAME_IF_STREAM_
+#undef DIRECT
+#undef STREAM
+    };
+    checked c;
+    long calls = 0;
+    for (const char *name : stream_exports)
+        if (name) c.h->call(name, 0);
+    c.frame();
+    for (const char *name : stream_exports)
+        if (name) c.h->call(name, 0), calls++;
+    c.window(0);
+    // A slot outside 0..15, then a call that fetched nothing: it has no slot.
+    c.h->stream("z_mado_boxf", {16, 0, 0, 1, 1});
+    c.h->call("z_mado_mes", 0);
+    c.h->call("z_mado_color", 0, 7);
+    EXPECT_EQ(c.findings(),
+              fmt("tesmor: frame 1, call %ld: z_mado_boxf(16, 0, 0, 1, 1): index-range the window slot 16 is outside "
+                  "0..15; the call painted nothing, changed nothing and returned 0\n", 2 + calls + 2) +
+                  fmt("tesmor: frame 1, call %ld: z_mado_color(0, 7, 0, 0): theme-range the theme 7 is outside 0..3; "
+                      "z_haiiro and z_haiiroi set no colour; panels keep the colour before them\n", 2 + calls + 4));
+}
+
 // ---- the debug output ------------------------------------------------------------------------
 
 // Run as a child of the test below: one mistake.
