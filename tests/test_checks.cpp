@@ -158,6 +158,28 @@ TEST(checks, EachMistakeGivesItsLineAndDoneRightNone)
                                             "drag-calls-missing frame 3 had no z_sentakukuro while a drag or its erase was "
                                             "under way; the outline or the dragged window's old place was left on the "
                                             "screen\n"); }},
+        {"drag-calls-missing, the erase after a drop",
+         [](checked &c) {
+             c.frame(150, 60); c.window(); c.outline();
+             c.frame(150, 60, true, true); c.window(); c.outline();  // the drag begins
+             c.frame(170, 70, false, true); c.window(); c.outline();
+             c.frame(170, 70); c.window(); c.outline();  // released and dropped: the erase is to come
+             c.input(170, 70); c.begin(); c.window(); c.outline();  // no z_sentakukuro
+             c.input(170, 70); c.begin();
+         },
+         [](checked &c) {
+             c.frame(150, 60); c.window(); c.outline();
+             c.frame(150, 60, true, true); c.window(); c.outline();
+             c.frame(170, 70, false, true); c.window(); c.outline();
+             c.frame(170, 70); c.window(); c.outline();
+             c.frame(170, 70); c.window(); c.outline();  // the old place is erased
+             c.input(170, 70); c.begin(); c.window(); c.outline();  // so this frame needs no z_sentakukuro
+             c.input(170, 70); c.begin();
+         },
+         [](checked &) { return std::string("tesmor: frame 6, call 1: z_aDDbT(var, var, var, var, var, var): "
+                                            "drag-calls-missing frame 5 had no z_sentakukuro while a drag or its erase was "
+                                            "under way; the outline or the dragged window's old place was left on the "
+                                            "screen\n"); }},
         {"content-before-window", [](checked &c) { c.frame(); c.h->stream("z_mado_boxf", {2, 0, 0, 5, 5}); c.window(2); },
          [](checked &c) { c.frame(); c.window(2); c.h->stream("z_mado_boxf", {2, 0, 0, 5, 5}); },
          [](checked &) { return std::string("tesmor: frame 1, call 3: z_mado_boxf(2, 0, 0, 5, 5): content-before-window "

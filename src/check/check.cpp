@@ -422,9 +422,11 @@ static void check_order(int32_t error)
         order.chosen_at[now.args[0]][now.args[1]] = 0;
 
     if (id == EX_z_aDDbT) {
+        // The old place is erased by the z_sentakukuro that takes the timer
+        // from 2 to 1: at 1 that erase is done, and nothing waits for one.
         bool flags = false;
         for (const drag_pair &d : ui_state.win_drag) flags |= d.open == 1 || d.folded == 1;
-        order.drag_pending = ui_state.drag_active == 1 || ui_state.outline_timer > 0 || flags;
+        order.drag_pending = ui_state.drag_active == 1 || ui_state.outline_timer > 1 || flags;
         for (int32_t m = 0; m < MENU_SLOTS; m++)
             for (int32_t j = 0; j < ITEM_SLOTS; j++) {
                 int32_t &at = order.chosen_at[m][j];
