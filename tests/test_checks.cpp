@@ -81,6 +81,8 @@ static std::string fmt(const char *f, long v)
     return b;
 }
 
+static var_desc no_data{};  // a variable whose data pointer is null
+
 TEST(checks, EachMistakeGivesItsLineAndDoneRightNone)
 {
     const check_case cases[] = {
@@ -107,6 +109,10 @@ TEST(checks, EachMistakeGivesItsLineAndDoneRightNone)
          [](checked &) { return std::string("tesmor: frame 1, call 1: z_aDDbT(null var, var, var, var, var, var): "
                                             "null-variable argument 1 is a null variable; nothing was read from or "
                                             "written to it\n"); }},
+        {"null-variable, no data",
+         [](checked &c) { c.h->call("z_bl_mib", &no_data); }, [](checked &c) { c.h->call("z_bl_mib", c.six[4].var()); },
+         [](checked &) { return fmt("tesmor: frame 0, call 1: z_bl_mib(%ld, 0, 0, 0): null-variable the variable has no "
+                                    "data; nothing was read from or written to it\n", (long)(intptr_t)&no_data); }},
         {"null-result", [](checked &c) { c.h->call("func1", 0, 5); },
          [](checked &c) { int32_t v; c.h->call("func1", (int32_t)(intptr_t)&v, 5); },
          [](checked &) { return std::string("tesmor: frame 0, call 1: func1(0, 5, 0, 0): null-result the result pointer is "
@@ -245,6 +251,37 @@ TEST(checks, EachMistakeGivesItsLineAndDoneRightNone)
     }
 }
 
+// Every direct export that takes a variable or a result pointer, given a
+// null one: its line; given one: none.
+TEST(checks, NullPointerAtEachDirectExportThatTakesOne)
+{
+    const struct {
+        const char *name, *what;
+    } cases[] = {
+        {"z_get_bt_hx", "null-variable the variable is null; nothing was read from or written to it"},
+        {"z_get_bt_hy", "null-variable the variable is null; nothing was read from or written to it"},
+        {"z_bl_mia", "null-variable the variable is null; nothing was read from or written to it"},
+        {"z_bl_mib", "null-variable the variable is null; nothing was read from or written to it"},
+        {"func1", "null-result the result pointer is null; nothing was written"},
+        {"func4x", "null-result the result pointer is null; nothing was written"},
+        {"func4y", "null-result the result pointer is null; nothing was written"},
+    };
+    for (const auto &k : cases) {
+        {
+            checked c;
+            c.h->call(k.name, 0, 5);
+            EXPECT_EQ(c.findings(), std::string("tesmor: frame 0, call 1: ") + k.name + "(0, 5, 0, 0): " + k.what + "\n");
+        }
+        {
+            checked c;
+            int32_t result = 0;
+            bool var = k.name[0] == 'z';
+            c.h->call(k.name, var ? (const void *)c.six[1].var() : &result, 5);
+            EXPECT_EQ(c.findings(), "") << k.name << ", given one";
+        }
+    }
+}
+
 // The same mistake at the same export and index: one line, then at most one
 // a second or one in 60 frames, with the count of those not reported.
 TEST(checks, RepeatsAreSummedUp)
@@ -296,6 +333,82 @@ TEST(checks, NullRecordsAreCallsThatDidNothing)
                   "0..15; the call painted nothing, changed nothing and returned 0\n", 2 + calls + 2) +
                   fmt("tesmor: frame 1, call %ld: z_mado_color(0, 7, 0, 0): theme-range the theme 7 is outside 0..3; "
                       "z_haiiro and z_haiiroi set no colour; panels keep the colour before them\n", 2 + calls + 4));
+}
+
+// A host record without a pending-error int or a current screen id: the
+// call is watched through it as through any other.
+static int32_t __cdecl bare_int(int32_t) { return 16; }
+static const char *__cdecl bare_str() { return "x"; }
+static int32_t *__cdecl bare_var() { return nullptr; }
+static screen_ctx *__cdecl bare_screen(int32_t) { return nullptr; }
+
+TEST(checks, RecordWithoutErrorOrScreenIsWatched)
+{
+    arg_stream bare{};
+    bare.get_int = bare_int;
+    bare.get_str = bare_str;
+    bare.get_var = bare_var;
+    bare.get_screen = bare_screen;
+    checked c;
+    c.h->stream("drawgcopy", {1, 0, 0, 4, 4, 0, 0});
+    // A block at (16, 16) would lie outside the source screen the copy
+    // before took; this one takes no screen, so its block is measured
+    // against none.
+    EXPECT_EQ(c.h->call("drawgcopy", &bare), 0);
+    EXPECT_EQ(c.h->call("z_mado", &bare), 0);
+    const std::string written = "tesmor: frame 0, call 3: z_mado(\"x\", 16, 16, 16, 16, 16, 16): ";
+    EXPECT_EQ(c.findings(), written + "index-range the window slot 16 is outside 0..15; the call painted nothing, changed "
+                                      "nothing and returned 0\n" +
+                                written + "before-first-frame no z_aDDbT has run yet; nothing reacts to the pointer until "
+                                          "the first z_aDDbT\n");
+}
+
+// Every export whose first argument is a screen record, given a null one:
+// its null-screen line, and nothing else (func3's buffer is null too).
+TEST(checks, NullScreenAtEachExportThatTakesOne)
+{
+    const char *const takes_screen[] = {
+        "z_color", "z_siroiro", "z_kuroiro", "z_haiiroii", "z_aoiro", "z_kiiroiro", "z_akairo", "z_midoriiro",
+        "z_murasakiiro", "z_haiiro", "z_haiiroi", "z_xline", "z_yline", "z_pset", "drw_btn", "z_demdy02", "z_demdy05",
+        "z_demdy06", "z_demdy07", "z_demdy04a", "z_sentaku", "z_sentakukuro", "z_demdy01", "func3",
+    };
+    for (const char *name : takes_screen) {
+        checked c;
+        c.frame();
+        c.h->call(name, 0);
+        std::string expected = std::string("tesmor: frame 1, call 3: ") + name +
+                               "(0, 0, 0, 0): null-screen the screen record is null; the call painted nothing and "
+                               "returned 0\n";
+        if (std::string(name) == "func3")
+            expected += "tesmor: frame 1, call 3: func3(0, 0, 0, 0): null-buffer the text buffer is null; the title was "
+                        "not copied\n";
+        EXPECT_EQ(c.findings(), expected) << name;
+    }
+}
+
+// ---- how the arguments are written ---------------------------------------------------------
+
+// Texts as the script passed them: quoted and cut at 24 characters, or
+// named as missing.
+TEST(checks, TextArgumentsAreQuotedCutOrNamedMissing)
+{
+    const struct {
+        const char *text;
+        const char *written;
+    } cases[] = {
+        {nullptr, "null text"},
+        {"", "\"\""},
+        {"abcdefghijklmnopqrstuvwx", "\"abcdefghijklmnopqrstuvwx\""},
+        {"abcdefghijklmnopqrstuvwxy", "\"abcdefghijklmnopqrstuvwx...\""},
+    };
+    for (const auto &k : cases) {
+        checked c;
+        c.frame();
+        c.h->stream("z_mado_mes", {k.text, 16, 0, 0});
+        EXPECT_EQ(c.findings(), std::string("tesmor: frame 1, call 3: z_mado_mes(") + k.written +
+                                    ", 16, 0, 0): index-range the window slot 16 is outside 0..15; the call painted "
+                                    "nothing, changed nothing and returned 0\n");
+    }
 }
 
 // ---- the debug output ------------------------------------------------------------------------
