@@ -283,12 +283,18 @@ TEST(checks, NullPointerAtEachDirectExportThatTakesOne)
 }
 
 // The same mistake at the same export and index: one line, then at most one
-// a second or one in 60 frames, with the count of those not reported.
+// a second or one in 60 frames, with the count of those not reported since
+// the line before.
 TEST(checks, RepeatsAreSummedUp)
 {
     checked c;
     c.frame();
     for (int k = 0; k < 100; k++) c.h->call("z_mado_color", 0, 9);
+    for (int k = 0; k < 59; k++) c.frame();
+    c.h->call("z_mado_color", 0, 9);  // 59 frames on: not yet
+    c.frame();
+    c.h->call("z_mado_color", 0, 9);
+    for (int k = 0; k < 4; k++) c.h->call("z_mado_color", 0, 9);
     for (int k = 0; k < 60; k++) c.frame();
     c.h->call("z_mado_color", 0, 9);
     std::string text = c.findings();
@@ -296,7 +302,81 @@ TEST(checks, RepeatsAreSummedUp)
               "tesmor: frame 1, call 3: z_mado_color(0, 9, 0, 0): theme-range the theme 9 is outside 0..3; z_haiiro and "
               "z_haiiroi set no colour; panels keep the colour before them\n"
               "tesmor: frame 61, call 3: z_mado_color(0, 9, 0, 0): theme-range the theme 9 is outside 0..3; z_haiiro and "
-              "z_haiiroi set no colour; panels keep the colour before them (and 99 times more since the last report)\n");
+              "z_haiiroi set no colour; panels keep the colour before them (and 100 times more since the last report)\n"
+              "tesmor: frame 121, call 3: z_mado_color(0, 9, 0, 0): theme-range the theme 9 is outside 0..3; z_haiiro and "
+              "z_haiiroi set no colour; panels keep the colour before them (and 4 times more since the last report)\n");
+}
+
+// A second after the last report is enough, however few frames went by.
+TEST(checks, RepeatsAreSummedUpOnceASecond)
+{
+    checked c;
+    c.frame();
+    for (int k = 0; k < 3; k++) c.h->call("z_mado_color", 0, 9);
+    Sleep(1100);
+    c.h->call("z_mado_color", 0, 9);
+    EXPECT_EQ(c.findings(),
+              "tesmor: frame 1, call 3: z_mado_color(0, 9, 0, 0): theme-range the theme 9 is outside 0..3; z_haiiro and "
+              "z_haiiroi set no colour; panels keep the colour before them\n"
+              "tesmor: frame 1, call 6: z_mado_color(0, 9, 0, 0): theme-range the theme 9 is outside 0..3; z_haiiro and "
+              "z_haiiroi set no colour; panels keep the colour before them (and 2 times more since the last report)\n");
+}
+
+// Only the same rule at the same export and index is a repeat: one call can
+// break two rules, two exports the same rule, one export the same rule at two
+// slots, and each of those is reported.
+TEST(checks, RepeatsAreTheSameRuleExportAndIndex)
+{
+    checked c;
+    c.frame();
+    c.h->call("z_demdy01", 0, 0, 0, 16);
+    c.h->stream("z_mado_boxf", {16, 0, 0, 5, 5});
+    c.h->stream("z_mado_line", {16, 0, 0, 5, 5});
+    c.window(2); c.window(3); c.window(2); c.window(3);
+    EXPECT_EQ(c.findings(),
+              "tesmor: frame 1, call 3: z_demdy01(0, 0, 0, 16): index-range the menu 16 is outside 0..15; the call "
+              "painted nothing, changed nothing and returned 0\n"
+              "tesmor: frame 1, call 3: z_demdy01(0, 0, 0, 16): null-screen the screen record is null; the call painted "
+              "nothing and returned 0\n"
+              "tesmor: frame 1, call 4: z_mado_boxf(16, 0, 0, 5, 5): index-range the window slot 16 is outside 0..15; the "
+              "call painted nothing, changed nothing and returned 0\n"
+              "tesmor: frame 1, call 5: z_mado_line(16, 0, 0, 5, 5): index-range the window slot 16 is outside 0..15; the "
+              "call painted nothing, changed nothing and returned 0\n"
+              "tesmor: frame 1, call 8: z_mado(\"w\", 2, 200, 100, 97, 29, 0): called-twice window 2 already had its "
+              "z_mado in this frame; both calls ran\n"
+              "tesmor: frame 1, call 9: z_mado(\"w\", 3, 200, 100, 97, 29, 0): called-twice window 3 already had its "
+              "z_mado in this frame; both calls ran\n");
+}
+
+// More different mistakes than the table of repeats holds: the next one is
+// still reported, and then counted as a repeat like any other.
+TEST(checks, RepeatsTableFullStillReports)
+{
+    checked c;
+    c.frame();
+    // Content for each of the 16 windows, none of which had its z_mado: 128
+    // findings, each at an export and index of its own.
+    for (int i = 0; i < 16; i++) {
+        c.h->stream("z_mado_mes", {"m", i, 0, 0});
+        c.h->stream("z_mado_boxf", {i, 0, 0, 1, 1});
+        c.h->stream("z_mado_line", {i, 0, 0, 1, 1});
+        c.h->stream("z_mado_lline", {i, 0, 0, 1, 1});
+        c.h->stream("z_mado_gcopy", {i, 1, 0, 0, 1, 1, 0, 0});
+        c.h->stream("z_mado_button", {"b", i, 0, 0, 0, 0, 0, 0});
+        c.h->stream("z_mado_button_revs", {"b", i, 0, 0, 0, 0, 0, 0});
+        c.h->stream("z_mado_button_o", {"b", i, 0, 0, 0, 0, 0, 0, 0});
+    }
+    c.h->call("z_siroiro", 0);
+    c.h->call("z_siroiro", 0);
+    std::string text = c.findings();
+    const std::string last = "tesmor: frame 1, call 131: z_siroiro(0, 0, 0, 0): null-screen the screen record is null; the "
+                             "call painted nothing and returned 0\n";
+    ASSERT_GE(text.size(), last.size());
+    EXPECT_EQ(text.substr(text.size() - last.size()), last);
+    EXPECT_EQ(text.find("z_siroiro"), text.rfind("z_siroiro"));
+    // The last of the 128, reported when it took the last free place.
+    EXPECT_NE(text.find("call 130: z_mado_button_o(\"b\", 15, 0, 0, 0, 0, 0, 0, 0): content-before-window window 15 "),
+              std::string::npos);
 }
 
 // ---- calls that did nothing, and records that are missing -------------------------------------
