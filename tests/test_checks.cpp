@@ -381,6 +381,23 @@ TEST(checks, RepeatsTableFullStillReports)
 
 // ---- calls that did nothing, and records that are missing -------------------------------------
 
+// A stream call the host refused with its pending error did nothing: it is
+// counted among the frame's calls, but it neither begins a frame nor takes
+// a place in the frame order.
+TEST(checks, RefusedCallsLeaveTheFrameOrderAlone)
+{
+    checked c;
+    c.frame();
+    c.h->error = 5;
+    c.begin();
+    c.window(2);
+    c.h->error = 0;
+    c.window(2);
+    c.h->call("z_mado_color", 0, 7);
+    EXPECT_EQ(c.findings(), "tesmor: frame 1, call 6: z_mado_color(0, 7, 0, 0): theme-range the theme 7 is outside 0..3; "
+                            "z_haiiro and z_haiiroi set no colour; panels keep the colour before them\n");
+}
+
 // Every stream export given a null record, before the first frame and in
 // one: each returns having done nothing, and with the checks on the host
 // goes on, nothing is reported and the frame order is as if the calls had
