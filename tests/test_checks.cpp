@@ -66,7 +66,38 @@ struct checked {
         h->stream("z_bUt", {"File", 0, items});
         for (int j = 0; j < items; j++) h->stream("z_a_bUt", {"Item", 0, j});
     }
+    void erase() { h->call("z_sentakukuro", &s->ctx); }
 };
+
+// Window 0 grabbed (folded first, or open) and released, and then left out
+// of the frames: no z_mado drops it, so its drag flag stays set after the
+// erase timer has run out. The frame after that has its z_sentakukuro only
+// when `erased`.
+static void drag_left_undropped(checked &c, bool folded, bool erased)
+{
+    c.frame(folded ? 295 : 150, 60, folded); c.window(); c.outline();  // folded by a click, or only shown
+    c.frame(150, 60, true, true); c.window(); c.outline();             // the drag begins
+    for (int k = 0; k < 3; k++) { c.frame(170, 70); c.outline(); }     // released; the timer runs out
+    c.input(170, 70); c.begin(); if (erased) c.erase(); c.outline();
+    c.input(170, 70); c.begin();
+}
+
+// The choice of item 1 of menu 0, made in frame 3 and never cleared, made
+// again in frame 35 (the list reopened in frame 34 without item 1), with
+// z_resetF_B just before when `reset`, up to frame 64.
+static void choice_made_twice(checked &c, bool reset)
+{
+    c.frame(30, 8, true); c.bar();
+    c.frame(30, 45); c.bar();
+    c.frame(30, 45, true); c.bar();
+    for (int k = 0; k < 30; k++) { c.frame(390, 290); c.bar(); }
+    c.frame(30, 8, true);
+    c.h->stream("z_bUt", {"File", 0, 3});
+    c.h->stream("z_a_bUt", {"Item", 0, 0});
+    c.h->stream("z_a_bUt", {"Item", 0, 2});
+    c.frame(30, 45, true); if (reset) c.h->call("z_resetF_B", 0, 1); c.bar();
+    for (int k = 0; k < 29; k++) { c.frame(390, 290); c.bar(); }
+}
 
 struct check_case {
     const char *id;
@@ -81,6 +112,27 @@ static std::string fmt(const char *f, long v)
     return b;
 }
 
+// Item 1 of menu 0 chosen in frame 3, item 0 of menu 1 in frame 6, up to
+// frame 67; each cleared at once when `reset`.
+static void two_choices(checked &c, bool reset)
+{
+    auto bars = [&] {
+        c.bar();
+        c.h->stream("z_bUt", {"Edit", 1, 3});
+        for (int j = 0; j < 3; j++) c.h->stream("z_a_bUt", {"Item", 1, j});
+    };
+    c.frame(30, 8, true); bars();
+    c.frame(30, 45); bars();
+    c.frame(30, 45, true); bars();
+    c.frame(90, 8, true); if (reset) c.h->call("z_resetF_B", 0, 1); bars();
+    c.frame(90, 27); bars();
+    c.frame(90, 27, true); bars();
+    c.frame(390, 290); if (reset) c.h->call("z_resetF_B", 1, 0); bars();
+    for (int k = 0; k < 60; k++) { c.frame(390, 290); bars(); }
+}
+
+static var_desc no_data{};  // a variable whose data pointer is null
+
 TEST(checks, EachMistakeGivesItsLineAndDoneRightNone)
 {
     const check_case cases[] = {
@@ -89,6 +141,30 @@ TEST(checks, EachMistakeGivesItsLineAndDoneRightNone)
          [](checked &) { return std::string("tesmor: frame 1, call 3: z_mado(\"w\", 16, 20, 10, 0, 0, 0): index-range the "
                                             "window slot 16 is outside 0..15; the call painted nothing, changed nothing "
                                             "and returned 0\n"); }},
+        {"index-range, slots past 31",
+         [](checked &c) {
+             c.frame();
+             c.h->stream("z_mado", {"w", 32, 200, 100, 97, 29, 0}); c.h->stream("z_mado_boxf", {0, 0, 0, 5, 5});
+             c.h->stream("z_bUt", {"File", 32, 1}); c.h->stream("z_a_bUt", {"Item", 0, 0});
+         },
+         [](checked &c) { c.frame(); c.window(0); c.h->stream("z_mado_boxf", {0, 0, 0, 5, 5}); c.bar(1); },
+         [](checked &) { return std::string("tesmor: frame 1, call 3: z_mado(\"w\", 32, 200, 100, 97, 29, 0): index-range "
+                                            "the window slot 32 is outside 0..15; the call painted nothing, changed "
+                                            "nothing and returned 0\n"
+                                            "tesmor: frame 1, call 4: z_mado_boxf(0, 0, 0, 5, 5): content-before-window "
+                                            "window 0 has had no z_mado in this frame; it was placed where the window "
+                                            "stood last frame\n"
+                                            "tesmor: frame 1, call 5: z_bUt(\"File\", 32, 1): index-range the menu 32 is "
+                                            "outside 0..15; the call painted nothing, changed nothing and returned 0\n"
+                                            "tesmor: frame 1, call 6: z_a_bUt(\"Item\", 0, 0): item-before-title title 0 "
+                                            "has had no z_bUt in this frame; the title's open list is painted over "
+                                            "it\n"); }},
+        {"index-range, a toggle slot",
+         [](checked &c) { c.frame(); c.window(); c.h->stream("z_mado_button_o", {"t", 0, 0, 0, 0, 0, 0, 0, 16}); },
+         [](checked &c) { c.frame(); c.window(); c.h->stream("z_mado_button_o", {"t", 0, 0, 0, 0, 0, 0, 0, 15}); },
+         [](checked &) { return std::string("tesmor: frame 1, call 4: z_mado_button_o(\"t\", 0, 0, 0, 0, 0, 0, 0, 16): "
+                                            "index-range the toggle slot 16 is outside 0..15; the call painted nothing, "
+                                            "changed nothing and returned 0\n"); }},
         {"null-screen", [](checked &c) { c.h->call("z_siroiro", 0); },
          [](checked &c) { c.h->call("z_siroiro", c.screen()); },
          [](checked &) { return std::string("tesmor: frame 0, call 1: z_siroiro(0, 0, 0, 0): null-screen the screen record "
@@ -107,6 +183,10 @@ TEST(checks, EachMistakeGivesItsLineAndDoneRightNone)
          [](checked &) { return std::string("tesmor: frame 1, call 1: z_aDDbT(null var, var, var, var, var, var): "
                                             "null-variable argument 1 is a null variable; nothing was read from or "
                                             "written to it\n"); }},
+        {"null-variable, no data",
+         [](checked &c) { c.h->call("z_bl_mib", &no_data); }, [](checked &c) { c.h->call("z_bl_mib", c.six[4].var()); },
+         [](checked &) { return fmt("tesmor: frame 0, call 1: z_bl_mib(%ld, 0, 0, 0): null-variable the variable has no "
+                                    "data; nothing was read from or written to it\n", (long)(intptr_t)&no_data); }},
         {"null-result", [](checked &c) { c.h->call("func1", 0, 5); },
          [](checked &c) { int32_t v; c.h->call("func1", (int32_t)(intptr_t)&v, 5); },
          [](checked &) { return std::string("tesmor: frame 0, call 1: func1(0, 5, 0, 0): null-result the result pointer is "
@@ -119,11 +199,23 @@ TEST(checks, EachMistakeGivesItsLineAndDoneRightNone)
          [](checked &) { return std::string("tesmor: frame 0, call 1: z_mado(\"w\", 2, 200, 100, 97, 29, 0): "
                                             "before-first-frame no z_aDDbT has run yet; nothing reacts to the pointer "
                                             "until the first z_aDDbT\n"); }},
+        {"before-first-frame, window 0's content", [](checked &c) { c.h->stream("z_mado_boxf", {0, 0, 0, 5, 5}); },
+         [](checked &c) { c.frame(); c.window(0); c.h->stream("z_mado_boxf", {0, 0, 0, 5, 5}); },
+         [](checked &) { return std::string("tesmor: frame 0, call 1: z_mado_boxf(0, 0, 0, 5, 5): before-first-frame no "
+                                            "z_aDDbT has run yet; nothing reacts to the pointer until the first z_aDDbT\n"
+                                            "tesmor: frame 0, call 1: z_mado_boxf(0, 0, 0, 5, 5): content-before-window "
+                                            "window 0 has had no z_mado in this frame; it was placed where the window "
+                                            "stood last frame\n"); }},
         {"no-frame-begin",
          [](checked &c) { c.frame(); c.h->call("z_mouse", 5, 5, 400, 300); c.h->call("z_mouse", 6, 6, 400, 300); },
          [](checked &c) { c.frame(); c.h->call("z_mouse", 5, 5, 400, 300); c.begin(); c.h->call("z_mouse", 6, 6, 400, 300); },
          [](checked &) { return std::string("tesmor: frame 1, call 4: z_mouse(6, 6, 400, 300): no-frame-begin called again "
                                             "with no z_aDDbT since the last time; the earlier input was overwritten, "
+                                            "unseen\n"); }},
+        {"no-frame-begin, z_bl_bt", [](checked &c) { c.frame(); c.h->call("z_bl_bt", 0, 0); c.h->call("z_bl_bt", 0, 0); },
+         [](checked &c) { c.frame(); c.h->call("z_bl_bt", 0, 0); c.begin(); c.h->call("z_bl_bt", 0, 0); },
+         [](checked &) { return std::string("tesmor: frame 1, call 4: z_bl_bt(0, 0, 0, 0): no-frame-begin called again with "
+                                            "no z_aDDbT since the last time; the earlier input was overwritten, "
                                             "unseen\n"); }},
         {"pointer-mid-frame", [](checked &c) { c.frame(); c.window(); c.h->call("z_mouse", 5, 5, 400, 300); },
          [](checked &c) { c.frame(); c.window(); c.outline(); c.h->call("z_mouse", 5, 5, 400, 300); },
@@ -141,6 +233,12 @@ TEST(checks, EachMistakeGivesItsLineAndDoneRightNone)
          [](checked &) { return std::string("tesmor: frame 1, call 4: z_mado(\"w\", 0, 200, 100, 97, 29, 0): "
                                             "window-after-outline z_sentaku already drew the outline in this frame; "
                                             "the window covers the drag outline\n"); }},
+        {"window-after-outline, z_demdy04a",
+         [](checked &c) { c.frame(); c.outline(); c.h->call("z_demdy04a", c.screen(), 0, 200, 100); },
+         [](checked &c) { c.frame(); c.h->call("z_demdy04a", c.screen(), 0, 200, 100); c.outline(); },
+         [](checked &c) { return fmt("tesmor: frame 1, call 4: z_demdy04a(%ld, 0, 200, 100): window-after-outline "
+                                     "z_sentaku already drew the outline in this frame; the window covers the drag "
+                                     "outline\n", c.screen()); }},
         {"drag-calls-missing",
          [](checked &c) {
              c.frame(150, 60); c.window(); c.outline();
@@ -156,6 +254,74 @@ TEST(checks, EachMistakeGivesItsLineAndDoneRightNone)
          },
          [](checked &) { return std::string("tesmor: frame 4, call 1: z_aDDbT(var, var, var, var, var, var): "
                                             "drag-calls-missing frame 3 had no z_sentakukuro while a drag or its erase was "
+                                            "under way; the outline or the dragged window's old place was left on the "
+                                            "screen\n"); }},
+        {"drag-calls-missing, no z_sentaku",
+         [](checked &c) {
+             c.frame(150, 60); c.window(); c.outline();
+             c.frame(150, 60, true, true); c.window(); c.outline();  // the drag begins
+             c.frame(170, 70, false, true);  // no z_sentaku (and no window, so the input after it is not mid-frame)
+             c.input(170, 70, false, true); c.begin();
+         },
+         [](checked &c) {
+             c.frame(150, 60); c.window(); c.outline();
+             c.frame(150, 60, true, true); c.window(); c.outline();
+             c.frame(170, 70, false, true); c.outline();
+             c.input(170, 70, false, true); c.begin();
+         },
+         [](checked &) { return std::string("tesmor: frame 4, call 1: z_aDDbT(var, var, var, var, var, var): "
+                                            "drag-calls-missing frame 3 had no z_sentaku while a drag or its erase was "
+                                            "under way; the outline or the dragged window's old place was left on the "
+                                            "screen\n"); }},
+        {"drag-calls-missing, neither call",
+         [](checked &c) {
+             c.frame(150, 60); c.window(); c.outline();
+             c.frame(150, 60, true, true); c.window(); c.outline();  // the drag begins
+             c.input(170, 70, false, true); c.begin();  // no z_sentakukuro, no z_sentaku
+             c.input(170, 70, false, true); c.begin();
+         },
+         [](checked &c) {
+             c.frame(150, 60); c.window(); c.outline();
+             c.frame(150, 60, true, true); c.window(); c.outline();
+             c.frame(170, 70, false, true); c.outline();
+             c.input(170, 70, false, true); c.begin();
+         },
+         [](checked &) { return std::string("tesmor: frame 4, call 1: z_aDDbT(var, var, var, var, var, var): "
+                                            "drag-calls-missing frame 3 had no z_sentakukuro while a drag or its erase was "
+                                            "under way; the outline or the dragged window's old place was left on the "
+                                            "screen\n"); }},
+        {"drag-calls-missing, the erase after a drop",
+         [](checked &c) {
+             c.frame(150, 60); c.window(); c.outline();
+             c.frame(150, 60, true, true); c.window(); c.outline();  // the drag begins
+             c.frame(170, 70, false, true); c.window(); c.outline();
+             c.frame(170, 70); c.window(); c.outline();  // released and dropped: the erase is to come
+             c.input(170, 70); c.begin(); c.window(); c.outline();  // no z_sentakukuro
+             c.input(170, 70); c.begin();
+         },
+         [](checked &c) {
+             c.frame(150, 60); c.window(); c.outline();
+             c.frame(150, 60, true, true); c.window(); c.outline();
+             c.frame(170, 70, false, true); c.window(); c.outline();
+             c.frame(170, 70); c.window(); c.outline();
+             c.frame(170, 70); c.window(); c.outline();  // the old place is erased
+             c.input(170, 70); c.begin(); c.window(); c.outline();  // so this frame needs no z_sentakukuro
+             c.input(170, 70); c.begin();
+         },
+         [](checked &) { return std::string("tesmor: frame 6, call 1: z_aDDbT(var, var, var, var, var, var): "
+                                            "drag-calls-missing frame 5 had no z_sentakukuro while a drag or its erase was "
+                                            "under way; the outline or the dragged window's old place was left on the "
+                                            "screen\n"); }},
+        {"drag-calls-missing, an open window not yet dropped", [](checked &c) { drag_left_undropped(c, false, false); },
+         [](checked &c) { drag_left_undropped(c, false, true); },
+         [](checked &) { return std::string("tesmor: frame 7, call 1: z_aDDbT(var, var, var, var, var, var): "
+                                            "drag-calls-missing frame 6 had no z_sentakukuro while a drag or its erase was "
+                                            "under way; the outline or the dragged window's old place was left on the "
+                                            "screen\n"); }},
+        {"drag-calls-missing, a folded window not yet dropped", [](checked &c) { drag_left_undropped(c, true, false); },
+         [](checked &c) { drag_left_undropped(c, true, true); },
+         [](checked &) { return std::string("tesmor: frame 7, call 1: z_aDDbT(var, var, var, var, var, var): "
+                                            "drag-calls-missing frame 6 had no z_sentakukuro while a drag or its erase was "
                                             "under way; the outline or the dragged window's old place was left on the "
                                             "screen\n"); }},
         {"content-before-window", [](checked &c) { c.frame(); c.h->stream("z_mado_boxf", {2, 0, 0, 5, 5}); c.window(2); },
@@ -177,8 +343,19 @@ TEST(checks, EachMistakeGivesItsLineAndDoneRightNone)
          [](checked &c) { c.frame(); c.window(2); c.window(3); },
          [](checked &) { return std::string("tesmor: frame 1, call 4: z_mado(\"w\", 2, 200, 100, 97, 29, 0): called-twice "
                                             "window 2 already had its z_mado in this frame; both calls ran\n"); }},
+        {"called-twice, a title",
+         [](checked &c) { c.frame(); c.h->stream("z_bUt", {"File", 0, 1}); c.h->stream("z_bUt", {"File", 0, 1}); },
+         [](checked &c) { c.frame(); c.h->stream("z_bUt", {"File", 0, 1}); c.h->stream("z_bUt", {"Edit", 1, 1}); },
+         [](checked &) { return std::string("tesmor: frame 1, call 4: z_bUt(\"File\", 0, 1): called-twice title 0 already "
+                                            "had its z_bUt in this frame; both calls ran\n"); }},
         {"press-repeated", [](checked &c) { c.frame(5, 5, true, true); c.outline(); c.frame(5, 5, true, true); },
-         [](checked &c) { c.frame(5, 5, true, true); c.outline(); c.frame(5, 5, false, true); },
+         [](checked &c) {
+             c.frame(5, 5, true, true); c.outline(); c.frame(5, 5, false, true); c.outline();
+             c.frame(5, 5, true); c.outline(); c.frame(5, 5, true); c.outline();  // two clicks, let go within their frames
+             for (int k = 0; k < 2; k++) {  // held, with other bits of the button word: no press
+                 c.h->call("z_mouse", 5, 5, 400, 300); c.h->call("z_bl_bt", 1, 1); c.begin(); c.erase(); c.outline();
+             }
+         },
          [](checked &) { return std::string("tesmor: frame 1, call 5: z_bl_bt(512, 1, 0, 0): press-repeated the press "
                                             "(512) was sent again while the button stayed held; the press counted "
                                             "again\n"); }},
@@ -199,8 +376,26 @@ TEST(checks, EachMistakeGivesItsLineAndDoneRightNone)
          [](checked &) { return std::string("tesmor: frame 64, call 1: z_aDDbT(var, var, var, var, var, var): "
                                             "choice-not-cleared item 1 of menu 0 has been chosen for 60 frames; the "
                                             "item stays chosen\n"); }},
+        {"choice-not-cleared, two items of two menus", [](checked &c) { two_choices(c, false); },
+         [](checked &c) { two_choices(c, true); },
+         [](checked &) { return std::string("tesmor: frame 64, call 1: z_aDDbT(var, var, var, var, var, var): "
+                                            "choice-not-cleared item 1 of menu 0 has been chosen for 60 frames; the "
+                                            "item stays chosen\n"
+                                            "tesmor: frame 67, call 1: z_aDDbT(var, var, var, var, var, var): "
+                                            "choice-not-cleared item 0 of menu 1 has been chosen for 60 frames; the "
+                                            "item stays chosen\n"); }},
+        {"choice-not-cleared, chosen again after z_resetF_B", [](checked &c) { choice_made_twice(c, false); },
+         [](checked &c) { choice_made_twice(c, true); },
+         [](checked &) { return std::string("tesmor: frame 64, call 1: z_aDDbT(var, var, var, var, var, var): "
+                                            "choice-not-cleared item 1 of menu 0 has been chosen for 60 frames; the "
+                                            "item stays chosen\n"); }},
         {"theme-range", [](checked &c) { c.h->call("z_mado_color", 0, 7); }, [](checked &c) { c.h->call("z_mado_color", 0, 3); },
          [](checked &) { return std::string("tesmor: frame 0, call 1: z_mado_color(0, 7, 0, 0): theme-range the theme 7 is "
+                                            "outside 0..3; z_haiiro and z_haiiroi set no colour; panels keep the colour "
+                                            "before them\n"); }},
+        {"theme-range, the first theme past 3", [](checked &c) { c.h->call("z_mado_color", 0, 4); },
+         [](checked &c) { c.h->call("z_mado_color", 0, 0); },
+         [](checked &) { return std::string("tesmor: frame 0, call 1: z_mado_color(0, 4, 0, 0): theme-range the theme 4 is "
                                             "outside 0..3; z_haiiro and z_haiiroi set no colour; panels keep the colour "
                                             "before them\n"); }},
         {"empty-copy", [](checked &c) { c.h->stream("drawgcopy", {1, 20, 0, 4, 4, 0, 0}); },
@@ -223,13 +418,165 @@ TEST(checks, EachMistakeGivesItsLineAndDoneRightNone)
     }
 }
 
+// Every export that takes a window slot, menu, item or toggle slot, given
+// one outside 0..15 in a running frame: its index-range line and no other.
+TEST(checks, IndexRangeAtEachExportThatTakesOne)
+{
+    const struct {
+        const char *name;
+        std::vector<arg> args;  // a stream call; empty: the direct call below
+        int32_t direct[4];
+        bool on_screen;  // the direct call's first argument is the screen
+        const char *written, *what;
+    } cases[] = {
+        {"z_mado_mes", {"m", 16, 0, 0}, {}, false, "(\"m\", 16, 0, 0)", "window slot 16"},
+        {"z_mado_boxf", {16, 0, 0, 1, 1}, {}, false, "(16, 0, 0, 1, 1)", "window slot 16"},
+        {"z_mado_line", {-1, 0, 0, 1, 1}, {}, false, "(-1, 0, 0, 1, 1)", "window slot -1"},
+        {"z_mado_lline", {16, 0, 0, 1, 1}, {}, false, "(16, 0, 0, 1, 1)", "window slot 16"},
+        {"z_mado_gcopy", {16, 1, 0, 0, 1, 1, 0, 0}, {}, false, "(16, 1, 0, 0, 1, 1, 0, 0)", "window slot 16"},
+        {"z_mado_button", {"b", 16, 0, 0, 0, 0, 0, 0}, {}, false, "(\"b\", 16, 0, 0, 0, 0, 0, 0)", "window slot 16"},
+        {"z_mado_button_revs", {"b", 16, 0, 0, 0, 0, 0, 0}, {}, false, "(\"b\", 16, 0, 0, 0, 0, 0, 0)", "window slot 16"},
+        {"z_mado_button_o", {"b", 16, 0, 0, 0, 0, 0, 0, 0}, {}, false, "(\"b\", 16, 0, 0, 0, 0, 0, 0, 0)",
+         "window slot 16"},
+        {"z_demdy04a", {}, {0, 16, 10, 10}, true, ", 16, 10, 10)", "window slot 16"},
+        {"z_bUt", {"File", 16, 3}, {}, false, "(\"File\", 16, 3)", "menu 16"},
+        {"z_a_bUt", {"Item", 16, 0}, {}, false, "(\"Item\", 16, 0)", "menu 16"},
+        {"z_a_bUt", {"Item", 0, 16}, {}, false, "(\"Item\", 0, 16)", "item 16"},
+        {"z_resetF_B", {}, {16, 0, 0, 0}, false, "(16, 0, 0, 0)", "menu 16"},
+        {"z_resetF_B", {}, {0, -1, 0, 0}, false, "(0, -1, 0, 0)", "item -1"},
+        {"z_demdy01", {}, {0, 0, 0, 16}, true, ", 0, 0, 16)", "menu 16"},
+    };
+    for (const auto &k : cases) {
+        checked c;
+        c.frame();
+        std::string written = k.name;
+        if (!k.args.empty()) {
+            c.h->stream(k.name, k.args);
+        } else {
+            int32_t first = k.on_screen ? c.screen() : k.direct[0];
+            c.h->call(k.name, first, k.direct[1], k.direct[2], k.direct[3]);
+            if (k.on_screen) written += fmt("(%ld", first);
+        }
+        written += k.written;
+        EXPECT_EQ(c.findings(), "tesmor: frame 1, call 3: " + written + ": index-range the " + k.what +
+                                    " is outside 0..15; the call painted nothing, changed nothing and returned 0\n")
+            << k.name << ", " << k.what;
+    }
+}
+
+// Every window and widget call made before the first z_aDDbT, and the input
+// after it: the before-first-frame line, and for content (the editor panels
+// are windows 4 and 5) or an item the rule of its place in the frame too.
+// Calls that are no widget say nothing.
+TEST(checks, WidgetCallsBeforeTheFirstFrame)
+{
+    const std::string content = ": content-before-window window %ld has had no z_mado in this frame; it was placed "
+                                "where the window stood last frame\n";
+    const struct {
+        const char *name;
+        std::vector<arg> args;  // stream; empty: a direct call on the screen
+        const char *written;
+        long window;  // the window of the content, or -1
+    } cases[] = {
+        {"z_mado", {"w", 1, 20, 10, 0, 0, 0}, "(\"w\", 1, 20, 10, 0, 0, 0)", -1},
+        {"z_mado_mes", {"m", 1, 0, 0}, "(\"m\", 1, 0, 0)", 1},
+        {"z_mado_boxf", {1, 0, 0, 1, 1}, "(1, 0, 0, 1, 1)", 1},
+        {"z_mado_line", {1, 0, 0, 1, 1}, "(1, 0, 0, 1, 1)", 1},
+        {"z_mado_lline", {1, 0, 0, 1, 1}, "(1, 0, 0, 1, 1)", 1},
+        {"z_mado_gcopy", {1, 1, 0, 0, 1, 1, 0, 0}, "(1, 1, 0, 0, 1, 1, 0, 0)", 1},
+        {"z_mado_button", {"b", 1, 0, 0, 0, 0, 0, 0}, "(\"b\", 1, 0, 0, 0, 0, 0, 0)", 1},
+        {"z_mado_button_revs", {"b", 1, 0, 0, 0, 0, 0, 0}, "(\"b\", 1, 0, 0, 0, 0, 0, 0)", 1},
+        {"z_mado_button_o", {"b", 1, 0, 0, 0, 0, 0, 0, 0}, "(\"b\", 1, 0, 0, 0, 0, 0, 0, 0)", 1},
+        {"z_bUt", {"File", 0, 1}, "(\"File\", 0, 1)", -1},
+        {"z_a_bUt", {"Item", 0, 0}, "(\"Item\", 0, 0)", -1},
+        {"z_sentaku", {}, nullptr, -1},
+        {"z_sentakukuro", {}, nullptr, -1},
+        {"z_mdbt02", {0, 0, 0, 0, 0}, "(0, 0, 0, 0, 0)", 4},
+        {"z_mdbt03", {0, 0, 0, 0, 0, 0}, "(0, 0, 0, 0, 0, 0)", 4},
+        {"z_mdbt04", {0, 0, 0, 0, 0}, "(0, 0, 0, 0, 0)", 4},
+        {"z_boxf", {1, 2, 3, 4}, "(1, 2, 3, 4)", -1},
+        {"z_demdy04a", {}, nullptr, -1},
+    };
+    for (const auto &k : cases) {
+        checked c;
+        std::string head;
+        bool widget = std::string(k.name) != "z_boxf" && std::string(k.name) != "z_demdy04a";
+        if (k.args.empty()) {
+            c.h->call(k.name, c.screen(), 1, 20, 10);
+            head = "tesmor: frame 0, call 1: " + fmt((std::string(k.name) + "(%ld, 1, 20, 10)").c_str(), c.screen());
+        } else {
+            c.h->stream(k.name, k.args);
+            head = std::string("tesmor: frame 0, call 1: ") + k.name + k.written;
+        }
+        c.input(390, 290);
+        std::string expected;
+        if (widget) {
+            expected = head + ": before-first-frame no z_aDDbT has run yet; nothing reacts to the pointer until the first "
+                              "z_aDDbT\n";
+            if (k.window >= 0) expected += head + fmt(content.c_str(), k.window);
+            if (std::string(k.name) == "z_a_bUt")
+                expected += head + ": item-before-title title 0 has had no z_bUt in this frame; the title's open list "
+                                   "is painted over it\n";
+        }
+        EXPECT_EQ(c.findings(), expected) << k.name;
+    }
+    // The panels that take variables.
+    for (const char *name : {"z_mdbt01", "z_mdbt05"}) {
+        checked c;
+        bool pad = std::string(name) == "z_mdbt05";
+        if (pad) c.h->stream(name, {c.six[1], c.six[2]});
+        else c.h->stream(name, {c.six[1]});
+        std::string head = std::string("tesmor: frame 0, call 1: ") + name + (pad ? "(var, var)" : "(var)");
+        EXPECT_EQ(c.findings(), head + ": before-first-frame no z_aDDbT has run yet; nothing reacts to the pointer until "
+                                       "the first z_aDDbT\n" + head + fmt(content.c_str(), pad ? 5 : 4))
+            << name;
+    }
+}
+
+// Every direct export that takes a variable or a result pointer, given a
+// null one: its line; given one: none.
+TEST(checks, NullPointerAtEachDirectExportThatTakesOne)
+{
+    const struct {
+        const char *name, *what;
+    } cases[] = {
+        {"z_get_bt_hx", "null-variable the variable is null; nothing was read from or written to it"},
+        {"z_get_bt_hy", "null-variable the variable is null; nothing was read from or written to it"},
+        {"z_bl_mia", "null-variable the variable is null; nothing was read from or written to it"},
+        {"z_bl_mib", "null-variable the variable is null; nothing was read from or written to it"},
+        {"func1", "null-result the result pointer is null; nothing was written"},
+        {"func4x", "null-result the result pointer is null; nothing was written"},
+        {"func4y", "null-result the result pointer is null; nothing was written"},
+    };
+    for (const auto &k : cases) {
+        {
+            checked c;
+            c.h->call(k.name, 0, 5);
+            EXPECT_EQ(c.findings(), std::string("tesmor: frame 0, call 1: ") + k.name + "(0, 5, 0, 0): " + k.what + "\n");
+        }
+        {
+            checked c;
+            int32_t result = 0;
+            bool var = k.name[0] == 'z';
+            c.h->call(k.name, var ? (const void *)c.six[1].var() : &result, 5);
+            EXPECT_EQ(c.findings(), "") << k.name << ", given one";
+        }
+    }
+}
+
 // The same mistake at the same export and index: one line, then at most one
-// a second or one in 60 frames, with the count of those not reported.
+// a second or one in 60 frames, with the count of those not reported since
+// the line before.
 TEST(checks, RepeatsAreSummedUp)
 {
     checked c;
     c.frame();
     for (int k = 0; k < 100; k++) c.h->call("z_mado_color", 0, 9);
+    for (int k = 0; k < 59; k++) c.frame();
+    c.h->call("z_mado_color", 0, 9);  // 59 frames on: not yet
+    c.frame();
+    c.h->call("z_mado_color", 0, 9);
+    for (int k = 0; k < 4; k++) c.h->call("z_mado_color", 0, 9);
     for (int k = 0; k < 60; k++) c.frame();
     c.h->call("z_mado_color", 0, 9);
     std::string text = c.findings();
@@ -237,7 +584,261 @@ TEST(checks, RepeatsAreSummedUp)
               "tesmor: frame 1, call 3: z_mado_color(0, 9, 0, 0): theme-range the theme 9 is outside 0..3; z_haiiro and "
               "z_haiiroi set no colour; panels keep the colour before them\n"
               "tesmor: frame 61, call 3: z_mado_color(0, 9, 0, 0): theme-range the theme 9 is outside 0..3; z_haiiro and "
-              "z_haiiroi set no colour; panels keep the colour before them (and 99 times more since the last report)\n");
+              "z_haiiroi set no colour; panels keep the colour before them (and 100 times more since the last report)\n"
+              "tesmor: frame 121, call 3: z_mado_color(0, 9, 0, 0): theme-range the theme 9 is outside 0..3; z_haiiro and "
+              "z_haiiroi set no colour; panels keep the colour before them (and 4 times more since the last report)\n");
+}
+
+// A second after the last report is enough, however few frames went by.
+TEST(checks, RepeatsAreSummedUpOnceASecond)
+{
+    checked c;
+    c.frame();
+    for (int k = 0; k < 3; k++) c.h->call("z_mado_color", 0, 9);
+    Sleep(1100);
+    c.h->call("z_mado_color", 0, 9);
+    EXPECT_EQ(c.findings(),
+              "tesmor: frame 1, call 3: z_mado_color(0, 9, 0, 0): theme-range the theme 9 is outside 0..3; z_haiiro and "
+              "z_haiiroi set no colour; panels keep the colour before them\n"
+              "tesmor: frame 1, call 6: z_mado_color(0, 9, 0, 0): theme-range the theme 9 is outside 0..3; z_haiiro and "
+              "z_haiiroi set no colour; panels keep the colour before them (and 2 times more since the last report)\n");
+}
+
+// Only the same rule at the same export and index is a repeat: one call can
+// break two rules, two exports the same rule, one export the same rule at two
+// slots, and each of those is reported.
+TEST(checks, RepeatsAreTheSameRuleExportAndIndex)
+{
+    checked c;
+    c.frame();
+    c.h->call("z_demdy01", 0, 0, 0, 16);
+    c.h->stream("z_mado_boxf", {16, 0, 0, 5, 5});
+    c.h->stream("z_mado_line", {16, 0, 0, 5, 5});
+    c.window(2); c.window(3); c.window(2); c.window(3);
+    EXPECT_EQ(c.findings(),
+              "tesmor: frame 1, call 3: z_demdy01(0, 0, 0, 16): index-range the menu 16 is outside 0..15; the call "
+              "painted nothing, changed nothing and returned 0\n"
+              "tesmor: frame 1, call 3: z_demdy01(0, 0, 0, 16): null-screen the screen record is null; the call painted "
+              "nothing and returned 0\n"
+              "tesmor: frame 1, call 4: z_mado_boxf(16, 0, 0, 5, 5): index-range the window slot 16 is outside 0..15; the "
+              "call painted nothing, changed nothing and returned 0\n"
+              "tesmor: frame 1, call 5: z_mado_line(16, 0, 0, 5, 5): index-range the window slot 16 is outside 0..15; the "
+              "call painted nothing, changed nothing and returned 0\n"
+              "tesmor: frame 1, call 8: z_mado(\"w\", 2, 200, 100, 97, 29, 0): called-twice window 2 already had its "
+              "z_mado in this frame; both calls ran\n"
+              "tesmor: frame 1, call 9: z_mado(\"w\", 3, 200, 100, 97, 29, 0): called-twice window 3 already had its "
+              "z_mado in this frame; both calls ran\n");
+}
+
+// More different mistakes than the table of repeats holds: the next one is
+// still reported, and then counted as a repeat like any other.
+TEST(checks, RepeatsTableFullStillReports)
+{
+    checked c;
+    c.frame();
+    // Content for each of the 16 windows, none of which had its z_mado: 128
+    // findings, each at an export and index of its own.
+    for (int i = 0; i < 16; i++) {
+        c.h->stream("z_mado_mes", {"m", i, 0, 0});
+        c.h->stream("z_mado_boxf", {i, 0, 0, 1, 1});
+        c.h->stream("z_mado_line", {i, 0, 0, 1, 1});
+        c.h->stream("z_mado_lline", {i, 0, 0, 1, 1});
+        c.h->stream("z_mado_gcopy", {i, 1, 0, 0, 1, 1, 0, 0});
+        c.h->stream("z_mado_button", {"b", i, 0, 0, 0, 0, 0, 0});
+        c.h->stream("z_mado_button_revs", {"b", i, 0, 0, 0, 0, 0, 0});
+        c.h->stream("z_mado_button_o", {"b", i, 0, 0, 0, 0, 0, 0, 0});
+    }
+    c.h->call("z_siroiro", 0);
+    c.h->call("z_siroiro", 0);
+    std::string text = c.findings();
+    const std::string last = "tesmor: frame 1, call 131: z_siroiro(0, 0, 0, 0): null-screen the screen record is null; the "
+                             "call painted nothing and returned 0\n";
+    ASSERT_GE(text.size(), last.size());
+    EXPECT_EQ(text.substr(text.size() - last.size()), last);
+    EXPECT_EQ(text.find("z_siroiro"), text.rfind("z_siroiro"));
+    // The last of the 128, reported when it took the last free place.
+    EXPECT_NE(text.find("call 130: z_mado_button_o(\"b\", 15, 0, 0, 0, 0, 0, 0, 0): content-before-window window 15 "),
+              std::string::npos);
+}
+
+// ---- calls that did nothing, and records that are missing -------------------------------------
+
+// A stream call the host refused with its pending error did nothing: it is
+// counted among the frame's calls, but it neither begins a frame nor takes
+// a place in the frame order.
+TEST(checks, RefusedCallsLeaveTheFrameOrderAlone)
+{
+    checked c;
+    c.frame();
+    c.h->error = 5;
+    c.begin();
+    c.window(2);
+    c.h->error = 0;
+    c.window(2);
+    c.h->call("z_mado_color", 0, 7);
+    EXPECT_EQ(c.findings(), "tesmor: frame 1, call 6: z_mado_color(0, 7, 0, 0): theme-range the theme 7 is outside 0..3; "
+                            "z_haiiro and z_haiiroi set no colour; panels keep the colour before them\n");
+}
+
+// Every stream export given a null record, before the first frame and in
+// one: each returns having done nothing, and with the checks on the host
+// goes on, nothing is reported and the frame order is as if the calls had
+// not been made.
+TEST(checks, NullRecordsAreCallsThatDidNothing)
+{
+    static const char *const stream_exports[] = {
+#define DIRECT 0
+#define STREAM 1
+#define NAME_IF_STREAM_(name, form) form ? #name : nullptr,
+        TESMOR_EXPORTS(NAME_IF_STREAM_)
+#undef NAME_IF_STREAM_
+#undef DIRECT
+#undef STREAM
+    };
+    checked c;
+    long calls = 0;
+    for (const char *name : stream_exports)
+        if (name) c.h->call(name, 0);
+    c.frame();
+    for (const char *name : stream_exports)
+        if (name) c.h->call(name, 0), calls++;
+    c.window(0);
+    // A slot outside 0..15, then a call that fetched nothing: it has no slot.
+    c.h->stream("z_mado_boxf", {16, 0, 0, 1, 1});
+    c.h->call("z_mado_mes", 0);
+    c.h->call("z_mado_color", 0, 7);
+    EXPECT_EQ(c.findings(),
+              fmt("tesmor: frame 1, call %ld: z_mado_boxf(16, 0, 0, 1, 1): index-range the window slot 16 is outside "
+                  "0..15; the call painted nothing, changed nothing and returned 0\n", 2 + calls + 2) +
+                  fmt("tesmor: frame 1, call %ld: z_mado_color(0, 7, 0, 0): theme-range the theme 7 is outside 0..3; "
+                      "z_haiiro and z_haiiroi set no colour; panels keep the colour before them\n", 2 + calls + 4));
+}
+
+// A host record without a pending-error int or a current screen id: the
+// call is watched through it as through any other.
+static int32_t __cdecl bare_int(int32_t) { return 16; }
+static const char *__cdecl bare_str() { return "x"; }
+static int32_t *__cdecl bare_var() { return nullptr; }
+static screen_ctx *__cdecl bare_screen(int32_t) { return nullptr; }
+
+TEST(checks, RecordWithoutErrorOrScreenIsWatched)
+{
+    arg_stream bare{};
+    bare.get_int = bare_int;
+    bare.get_str = bare_str;
+    bare.get_var = bare_var;
+    bare.get_screen = bare_screen;
+    checked c;
+    c.h->stream("drawgcopy", {1, 0, 0, 4, 4, 0, 0});
+    // A block at (16, 16) would lie outside the source screen the copy
+    // before took; this one takes no screen, so its block is measured
+    // against none.
+    EXPECT_EQ(c.h->call("drawgcopy", &bare), 0);
+    EXPECT_EQ(c.h->call("z_mado", &bare), 0);
+    const std::string written = "tesmor: frame 0, call 3: z_mado(\"x\", 16, 16, 16, 16, 16, 16): ";
+    EXPECT_EQ(c.findings(), written + "index-range the window slot 16 is outside 0..15; the call painted nothing, changed "
+                                      "nothing and returned 0\n" +
+                                written + "before-first-frame no z_aDDbT has run yet; nothing reacts to the pointer until "
+                                          "the first z_aDDbT\n");
+}
+
+// Every export whose first argument is a screen record, given a null one:
+// its null-screen line, and nothing else (func3's buffer is null too).
+TEST(checks, NullScreenAtEachExportThatTakesOne)
+{
+    const char *const takes_screen[] = {
+        "z_color", "z_siroiro", "z_kuroiro", "z_haiiroii", "z_aoiro", "z_kiiroiro", "z_akairo", "z_midoriiro",
+        "z_murasakiiro", "z_haiiro", "z_haiiroi", "z_xline", "z_yline", "z_pset", "drw_btn", "z_demdy02", "z_demdy05",
+        "z_demdy06", "z_demdy07", "z_demdy04a", "z_sentaku", "z_sentakukuro", "z_demdy01", "func3",
+    };
+    for (const char *name : takes_screen) {
+        checked c;
+        c.frame();
+        c.h->call(name, 0);
+        std::string expected = std::string("tesmor: frame 1, call 3: ") + name +
+                               "(0, 0, 0, 0): null-screen the screen record is null; the call painted nothing and "
+                               "returned 0\n";
+        if (std::string(name) == "func3")
+            expected += "tesmor: frame 1, call 3: func3(0, 0, 0, 0): null-buffer the text buffer is null; the title was "
+                        "not copied\n";
+        EXPECT_EQ(c.findings(), expected) << name;
+    }
+}
+
+// ---- how the arguments are written ---------------------------------------------------------
+
+// Texts as the script passed them: quoted and cut at 24 characters, or
+// named as missing.
+TEST(checks, TextArgumentsAreQuotedCutOrNamedMissing)
+{
+    const struct {
+        const char *text;
+        const char *written;
+    } cases[] = {
+        {nullptr, "null text"},
+        {"", "\"\""},
+        {"abcdefghijklmnopqrstuvwx", "\"abcdefghijklmnopqrstuvwx\""},
+        {"abcdefghijklmnopqrstuvwxy", "\"abcdefghijklmnopqrstuvwx...\""},
+    };
+    for (const auto &k : cases) {
+        checked c;
+        c.frame();
+        c.h->stream("z_mado_mes", {k.text, 16, 0, 0});
+        EXPECT_EQ(c.findings(), std::string("tesmor: frame 1, call 3: z_mado_mes(") + k.written +
+                                    ", 16, 0, 0): index-range the window slot 16 is outside 0..15; the call painted "
+                                    "nothing, changed nothing and returned 0\n");
+    }
+}
+
+// ---- the edges of empty-copy ---------------------------------------------------------------
+
+// A block copy from screen 1 (16 x 8) to the current screen (400 x 300): a
+// block with a side of zero or less, or one that shares no pixel with one
+// of the two screens, is empty; one pixel in is not. A source that is
+// missing is no-source alone.
+TEST(checks, EmptyCopyEdges)
+{
+    const struct {
+        int32_t a[7];  // source offset, sx, sy, w, h, dx, dy
+        const char *what;
+    } cases[] = {
+        {{1, 0, 0, 0, 4, 0, 0}, "empty-copy the block is 0 x 4; nothing was copied"},
+        {{1, 0, 0, 4, 0, 0, 0}, "empty-copy the block is 4 x 0; nothing was copied"},
+        {{1, 0, 0, -1, 4, 0, 0}, "empty-copy the block is -1 x 4; nothing was copied"},
+        {{1, 0, 0, 1, 1, 0, 0}, ""},
+        {{1, 16, 0, 4, 4, 0, 0}, "empty-copy the block lies wholly outside the source screen; nothing was copied"},
+        {{1, 15, 0, 4, 4, 0, 0}, ""},
+        {{1, 0, 8, 4, 4, 0, 0}, "empty-copy the block lies wholly outside the source screen; nothing was copied"},
+        {{1, 0, 7, 4, 4, 0, 0}, ""},
+        {{1, -4, 0, 4, 4, 0, 0}, "empty-copy the block lies wholly outside the source screen; nothing was copied"},
+        {{1, -3, 0, 4, 4, 0, 0}, ""},
+        {{1, 0, -4, 4, 4, 0, 0}, "empty-copy the block lies wholly outside the source screen; nothing was copied"},
+        {{1, 0, -3, 4, 4, 0, 0}, ""},
+        {{1, 0, 0, 4, 4, 400, 0}, "empty-copy the block lies wholly outside the current screen; nothing was copied"},
+        {{1, 0, 0, 4, 4, 399, 0}, ""},
+        {{1, 0, 0, 4, 4, 0, 300}, "empty-copy the block lies wholly outside the current screen; nothing was copied"},
+        {{1, 0, 0, 4, 4, 0, 299}, ""},
+        {{1, 0, 0, 4, 4, -4, 0}, "empty-copy the block lies wholly outside the current screen; nothing was copied"},
+        {{1, 0, 0, 4, 4, -3, 0}, ""},
+        {{1, 0, 0, 4, 4, 0, -4}, "empty-copy the block lies wholly outside the current screen; nothing was copied"},
+        {{1, 0, 0, 4, 4, 0, -3}, ""},
+        {{1, 10, 0, INT32_MAX, 4, 0, 0}, ""},  // its far edge is past 2^31: the block still overlaps
+        {{5, 0, 0, 4, 4, 0, 0}, "no-source the source screen id 5 names no screen; nothing was copied"},
+    };
+    for (const char *name : {"drawgcopy", "drawgcopyb"})
+        for (const auto &k : cases) {
+            checked c;
+            std::vector<arg> args(k.a, k.a + 7);
+            c.h->stream(name, args);
+            std::string expected;
+            if (*k.what) {
+                expected = std::string("tesmor: frame 0, call 1: ") + name + "(";
+                for (int j = 0; j < 7; j++) expected += (j ? ", " : "") + std::to_string(k.a[j]);
+                expected += std::string("): ") + k.what + "\n";
+            }
+            EXPECT_EQ(c.findings(), expected) << name << " " << k.a[0] << ", " << k.a[1] << ", " << k.a[2] << ", "
+                                              << k.a[3] << ", " << k.a[4] << ", " << k.a[5] << ", " << k.a[6];
+        }
 }
 
 // ---- the debug output ------------------------------------------------------------------------

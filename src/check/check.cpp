@@ -353,7 +353,7 @@ static void check_this_call(int32_t error)
     if (id == EX_z_mado_color && (now.args[1] < 0 || now.args[1] > 3))
         finding(THEME_RANGE, 0, "the theme %ld is outside 0..3", (long)now.args[1]);
 
-    if ((id == EX_drawgcopy || id == EX_drawgcopyb) && !error) {
+    if ((id == EX_drawgcopy || id == EX_drawgcopyb) && !error && now.args[0]) {
         int32_t sx = int_arg(1), sy = int_arg(2), w = int_arg(3), h = int_arg(4), dx = int_arg(5), dy = int_arg(6);
         if (w <= 0 || h <= 0)
             finding(EMPTY_COPY, 0, "the block is %ld x %ld", (long)w, (long)h);
@@ -368,7 +368,7 @@ static void check_this_call(int32_t error)
 static void check_order(int32_t error)
 {
     export_id id = now.id;
-    if (stream_form[id] && error) return;  // the call did nothing
+    if (stream_form[id] && (error || !now.args[0])) return;  // the call did nothing: refused, or no record
 
     if (!order.begun && widget(id))
         finding(BEFORE_FIRST_FRAME, 0, "no z_aDDbT has run yet");
@@ -422,9 +422,11 @@ static void check_order(int32_t error)
         order.chosen_at[now.args[0]][now.args[1]] = 0;
 
     if (id == EX_z_aDDbT) {
+        // The old place is erased by the z_sentakukuro that takes the timer
+        // from 2 to 1: at 1 that erase is done, and nothing waits for one.
         bool flags = false;
         for (const drag_pair &d : ui_state.win_drag) flags |= d.open == 1 || d.folded == 1;
-        order.drag_pending = ui_state.drag_active == 1 || ui_state.outline_timer > 0 || flags;
+        order.drag_pending = ui_state.drag_active == 1 || ui_state.outline_timer > 1 || flags;
         for (int32_t m = 0; m < MENU_SLOTS; m++)
             for (int32_t j = 0; j < ITEM_SLOTS; j++) {
                 int32_t &at = order.chosen_at[m][j];
