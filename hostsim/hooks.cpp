@@ -219,6 +219,36 @@ static const hook direct_hooks[] = {
 #undef GDI
 #undef USER
 
+std::string unhooked_imports(HMODULE module)
+{
+    auto hooked = [](const char *dll, const char *name) {
+        for (const hook *list : {gdi_hooks, direct_hooks}) {
+            size_t n = list == gdi_hooks ? sizeof gdi_hooks / sizeof *gdi_hooks : sizeof direct_hooks / sizeof *direct_hooks;
+            for (size_t k = 0; k < n; k++)
+                if (!_stricmp(list[k].dll, dll) && !strcmp(list[k].name, name)) return true;
+        }
+        return false;
+    };
+    auto *base = (uint8_t *)module;
+    auto *nt = (IMAGE_NT_HEADERS32 *)(base + ((IMAGE_DOS_HEADER *)base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY &dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    std::string missing;
+    for (auto *d = (IMAGE_IMPORT_DESCRIPTOR *)(base + dir.VirtualAddress); d->Name; d++) {
+        const char *dll = (const char *)(base + d->Name);
+        if (_stricmp(dll, "GDI32.dll") && _stricmp(dll, "USER32.dll")) continue;
+        auto *names = (IMAGE_THUNK_DATA32 *)(base + d->OriginalFirstThunk);
+        for (int i = 0; names[i].u1.AddressOfData; i++) {
+            if (IMAGE_SNAP_BY_ORDINAL32(names[i].u1.Ordinal)) {
+                missing += std::string(dll) + "#ordinal ";
+                continue;
+            }
+            const char *name = (const char *)((IMAGE_IMPORT_BY_NAME *)(base + names[i].u1.AddressOfData))->Name;
+            if (!hooked(dll, name)) missing += std::string(dll) + "!" + name + " ";
+        }
+    }
+    return missing;
+}
+
 bool set_gdi_mode(HMODULE library, gdi_mode m)
 {
     know_library(library);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace hooks {
 
@@ -32,6 +33,10 @@ extern long allocations;  // malloc, calloc and realloc calls through the librar
 
 // Both return false when an import was not found.
 bool set_gdi_mode(HMODULE library, gdi_mode mode);
+// What the library imports from GDI and USER that no hook here redirects, one
+// name after another separated by spaces: a new import must not escape the
+// counts and the faults in silence.
+std::string unhooked_imports(HMODULE library);
 bool count_heap(HMODULE library, bool on);
 
 // ---- faults ----------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // the one the header announces, and the test prefix paints with the face a
 // Windows host has, so no picture or text test measures a fallback font.
 #include "fixture.h"
+#include "hooks.h"
 
 #include <winver.h>
 
@@ -57,4 +58,12 @@ TEST(release, TheDllCarriesTheHeaderVersion)
     char *text = nullptr;
     ASSERT_TRUE(VerQueryValueA(info.data(), "\\StringFileInfo\\040904B0\\FileVersion", (void **)&text, &len));
     EXPECT_STREQ(text, TESMOR_VERSION_STRING);
+}
+
+// Every GDI and USER function the library imports is one the hooks redirect,
+// so the call counts and the fault stress see all of them.
+TEST(release, EveryGdiAndUserImportIsHooked)
+{
+    hostsim::host h;
+    EXPECT_EQ(hooks::unhooked_imports(h.module()), "");
 }
