@@ -13,9 +13,12 @@ void fill_box(screen_ctx *screen, int32_t x1, int32_t y1, int32_t x2, int32_t y2
     // to paint with. FillRect would take a null brush for a system colour.
     if (!screen->fill_brush) return;
     RECT r = {x1, y1, wadd(x2, 1), wadd(y2, 1)};
+    const raster *px;
     uint32_t bgr;
-    if (const raster *px = direct_target(screen))
-        if (brush_pixel(screen, &bgr) && raster_fill(*px, r.left, r.top, r.right, r.bottom, bgr)) return;
+    if (fill_choice(screen, r, &px, &bgr) == PAINT_DIRECT) {
+        raster_fill(*px, r.left, r.top, r.right, r.bottom, bgr);
+        return;
+    }
     FillRect(screen->buffer_dc, &r, screen->fill_brush);
     gdi_painted();
 }
@@ -41,8 +44,13 @@ void draw_text(screen_ctx *screen, int32_t x, int32_t y, const char *text)
     if (!text) return;
     size_t len = strlen(text);
     int n = len > INT32_MAX ? INT32_MAX : (int)len;
-    if (const raster *px = direct_target(screen))
-        if (glyphs_draw(screen->buffer_dc, *px, x, y, text, n)) return;
+    const raster *px;
+    const text_entry *mask;
+    COLORREF colour;
+    if (text_choice(screen, x, y, text, n, &px, &mask, &colour) == PAINT_DIRECT) {
+        if (mask) glyphs_write(*px, *mask, x, y, colour);
+        return;
+    }
     TextOutA(screen->buffer_dc, x, y, text, n);
     gdi_painted();
 }

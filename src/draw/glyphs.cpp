@@ -21,7 +21,6 @@
 
 constexpr int FONT_SLOTS = 16;
 constexpr int TEXT_SLOTS = 512;
-constexpr int MAX_TEXT = 64;                      // longer texts go to GDI
 constexpr uint32_t STORE_BYTES = 256 * 1024;     // 256 KB of masks, a bit a pixel, each row whole bytes
 constexpr int MAX_CELL = 64;                      // taller or wider fonts go to GDI
 constexpr int SEEN_SLOTS = 1024;                  // texts met once, by hash
@@ -95,7 +94,7 @@ struct scratch {
 };
 
 // Pixel (x, y) of the scratch, y downwards.
-static const uint8_t *at(const scratch &s, int x, int y)
+static const uint8_t *scratch_pixel(const scratch &s, int x, int y)
 {
     return s.bits + (size_t)3 * ((size_t)(s.h - 1 - y) * (size_t)s.w + (size_t)x);
 }
@@ -200,7 +199,7 @@ static bool capture(HDC dc, font_entry &f, text_entry &t)
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
     for (int y = 0; ok && y < h; y++)
         for (int x = 0; x < w; x++) {
-            const uint8_t *p = at(s, x, y);
+            const uint8_t *p = scratch_pixel(s, x, y);
             if (!(p[0] | p[1] | p[2])) continue;
             if ((p[0] & p[1] & p[2]) != 0xFF) {
                 f.direct = false;  // smoothed: no mask can say it
@@ -227,7 +226,7 @@ static bool capture(HDC dc, font_entry &f, text_entry &t)
                 for (int x = x0; x <= x1; x += 8) {
                     uint8_t byte = 0;
                     for (int k = 0; k < 8 && x + k <= x1; k++)
-                        if (*at(s, x + k, y)) byte = (uint8_t)(byte | 1u << k);
+                        if (*scratch_pixel(s, x + k, y)) byte = (uint8_t)(byte | 1u << k);
                     store[store_used++] = byte;
                 }
         }
@@ -283,14 +282,28 @@ static const text_entry *text_for(HDC dc, int fi, const char *text, int n)
 
 // ---- drawing ----------------------------------------------------------------------------------
 
-// Whether the host has set a justification on the DC (SetTextJustification).
-// GDI then places the glyphs of every text otherwise, a text without a break
-// character too, and nothing reads it back but an extent: the break
-// character's, which the extra and the remainder both widen. It is the
-// costliest question, so it is asked last and once a call for a DC and font:
-// only the host changes it, between calls.
-static bool justified(HDC dc, const font_entry &f)
+const text_entry *glyphs_mask(HDC dc, HGDIOBJ font, const LOGFONTW &lf, const char *text, int n, paint_choice *why)
 {
+    int fi = font_index(dc, font, lf);
+    *why = FONT_NOT_KEPT;
+    if (!fonts[fi].direct) return nullptr;
+    const text_entry *t = text_for(dc, fi, text, n);
+    *why = TEXT_NOT_LEARNT;
+    if (!t || !t->direct) return nullptr;
+    *why = FONT_NOT_KEPT;
+    if (!fonts[t->font].direct) return nullptr;  // the tables may have started again
+    *why = PAINT_DIRECT;
+    return t;
+}
+
+// GDI places the glyphs of every text otherwise once a justification is
+// set, a text without a break character too, and nothing reads it back but
+// an extent: the break character's, which the extra and the remainder both
+// widen. It is asked once a call for a DC and font: only the host changes
+// it, between calls.
+bool glyphs_justified(HDC dc, const text_entry &t)
+{
+    const font_entry &f = fonts[t.font];
     static struct {
         uint32_t serial;
         HDC dc;
@@ -304,27 +317,9 @@ static bool justified(HDC dc, const font_entry &f)
     return j;
 }
 
-bool glyphs_draw(HDC dc, const raster &r, int32_t x, int32_t y, const char *text, int n)
+void glyphs_write(const raster &r, const text_entry &mask, int32_t x, int32_t y, COLORREF colour)
 {
-    if (n <= 0) return true;  // TextOutA of nothing paints nothing
-    if (n > MAX_TEXT || x <= -(1 << 27) || x >= (1 << 27) || y <= -(1 << 27) || y >= (1 << 27)) return false;
-    COLORREF colour = GetTextColor(dc);
-    if (colour == CLR_INVALID || colour >> 24) return false;  // palette forms: GDI maps them
-    if (GetBkMode(dc) != TRANSPARENT || GetTextAlign(dc) != 0 || GetTextCharacterExtra(dc) != 0) return false;
-    HGDIOBJ font = GetCurrentObject(dc, OBJ_FONT);
-    LOGFONTW lf;
-    memset(&lf, 0, sizeof lf);  // the face name's tail is compared too
-    if (!font || GetObjectW(font, sizeof lf, &lf) != (int)sizeof lf) return false;
-    if (lf.lfEscapement != 0 || lf.lfOrientation != 0) return false;
-    // GDI draws an underline or a strike-out line with the DC's ROP2; the
-    // mask holds it as drawn with R2_COPYPEN.
-    if ((lf.lfUnderline || lf.lfStrikeOut) && GetROP2(dc) != R2_COPYPEN) return false;
-    int fi = font_index(dc, font, lf);
-    if (!fonts[fi].direct) return false;
-    const text_entry *t = text_for(dc, fi, text, n);
-    if (!t || !t->direct) return false;
-    const font_entry &f = fonts[t->font];  // the tables may have started again
-    if (!f.direct || justified(dc, f)) return false;
+    const text_entry *t = &mask;
     before_direct_write();
     uint8_t b0 = (uint8_t)(colour >> 16), b1 = (uint8_t)(colour >> 8), b2 = (uint8_t)colour;
     // Only the mask's part inside the clip box is read: columns gx0..gx1 and
@@ -333,7 +328,7 @@ bool glyphs_draw(HDC dc, const raster &r, int32_t x, int32_t y, const char *text
     auto clamp = [](int64_t v, int32_t size) { return (int32_t)(v < 0 ? 0 : v > size ? size : v); };
     int32_t gx0 = clamp(r.x0 - left, t->w), gx1 = clamp(r.x1 - left, t->w);
     int32_t gy0 = clamp(r.y0 - top, t->h), gy1 = clamp(r.y1 - top, t->h);
-    if (gx0 >= gx1 || gy0 >= gy1) return true;
+    if (gx0 >= gx1 || gy0 >= gy1) return;
     int32_t px0 = (int32_t)(left + gx0);  // on the screen, as every pixel written
     uint32_t bytes = row_bytes(t->w);
     for (int32_t gy = gy0; gy < gy1; gy++) {
@@ -350,5 +345,4 @@ bool glyphs_draw(HDC dc, const raster &r, int32_t x, int32_t y, const char *text
             }
         }
     }
-    return true;
 }

@@ -1,6 +1,7 @@
 // The choice between GDI and the pixels themselves, made here and nowhere
-// else. A screen's DC is written directly only when every one of these holds,
-// so that the result is the one GDI gives:
+// else: fill_choice and text_choice at the end of this file ask every
+// question, cheapest first, and paint.h names each reason for GDI. In short,
+// a screen's DC is written directly only when
 //
 //   - TESMOR_PAINT was not "gdi" when the library loaded;
 //   - the DC has a bitmap selected, and it is a DIB section whose bits are the
@@ -10,7 +11,11 @@
 //   - MM_TEXT, zero window and viewport origins, no world transform, no
 //     mirrored layout: logical coordinates are the bitmap's;
 //   - no clip region, or one whose region is a single rectangle, and no meta
-//     region (a complex region clips in ways one box cannot say).
+//     region (a complex region clips in ways one box cannot say);
+//   - a fill's brush is one the library made from an RGB colour, a text's
+//     colour is RGB, its DC's text modes are the plain ones, its font is kept
+//     and the text learnt, and no justification is set;
+//   - every coordinate lies within what GDI keeps exactly.
 //
 // Anything that cannot be confirmed (a query that fails, a value never seen)
 // sends the call to GDI. The answer holds for one call: a host may change
@@ -41,16 +46,16 @@ void paint_unload()
     glyphs_reset();
 }
 
-// ---- what one call learned about one DC --------------------------------------------
+// ---- what one call learnt about one DC --------------------------------------------
 
 static struct {
     uint32_t serial;  // the call it was found in
     HDC dc;
     uint8_t *pixels;
     int32_t w, h;
-    bool direct;      // the answer
+    paint_choice choice;  // the answer
     raster r;
-} found;
+} this_call;
 
 static bool pending_gdi = true;  // GDI may still hold output for the screen
 
@@ -64,7 +69,7 @@ static struct known_bitmap {
     HGDIOBJ bitmap;
     DIBSECTION ds;
     bool bottom_up;
-} known[4];
+} known_bitmaps[4];
 static unsigned next_known;
 
 static bool same_description(const DIBSECTION &a, const DIBSECTION &b) { return memcmp(&a, &b, sizeof a) == 0; }
@@ -111,12 +116,12 @@ static row_order order_of_rows(HDC dc, const raster &r)
 static bool bottom_up(HDC dc, HGDIOBJ bitmap, const DIBSECTION &ds, const raster &r)
 {
     if (r.h == 1) return true;
-    for (const known_bitmap &k : known)
+    for (const known_bitmap &k : known_bitmaps)
         if (k.bitmap == bitmap && same_description(k.ds, ds)) return k.bottom_up;
     if (r.x0 >= r.x1 || r.y0 >= r.y1) return true;  // nothing can be written: no answer needed yet
     row_order o = order_of_rows(dc, r);
     if (o == UNKNOWN) return false;
-    known[next_known++ % 4] = {bitmap, ds, o == BOTTOM_UP};
+    known_bitmaps[next_known++ % 4] = {bitmap, ds, o == BOTTOM_UP};
     return o == BOTTOM_UP;
 }
 
@@ -159,31 +164,38 @@ static bool clip_to_region(HDC dc, raster &r)
     return true;
 }
 
-static bool find_out(const screen_ctx *s, raster &r)
+// The screen's own questions, asked once a call: whether its DC may be
+// written directly, and where.
+static paint_choice screen_choice(const screen_ctx *s, raster &r)
 {
     HDC dc = s->buffer_dc;
-    if (!dc || !s->pixels || s->size_x <= 0 || s->size_y <= 0) return false;
+    if (!dc || !s->pixels || s->size_x <= 0 || s->size_y <= 0) return NO_PIXELS;
     DIBSECTION ds;
     HGDIOBJ bitmap = dib_of_the_screen(dc, s, ds);
-    if (!bitmap || !coordinates_are_pixels(dc)) return false;
+    if (!bitmap) return NOT_THE_SCREENS_DIB;
+    if (!coordinates_are_pixels(dc)) return NOT_PIXEL_COORDINATES;
     r = {s->pixels, s->size_x, s->size_y, 3 * s->size_x, 0, 0, s->size_x, s->size_y};
-    return clip_to_region(dc, r) && bottom_up(dc, bitmap, ds, r);
+    if (!clip_to_region(dc, r)) return CLIP_NOT_A_BOX;
+    if (!bottom_up(dc, bitmap, ds, r)) return ROWS_NOT_BOTTOM_UP;
+    return PAINT_DIRECT;
 }
 
-const raster *direct_target(screen_ctx *s)
+static paint_choice screen_of_this_call(screen_ctx *s, const raster **px)
 {
-    if (gdi_only || !s) return nullptr;
-    if (found.serial != call_serial || found.dc != s->buffer_dc || found.pixels != s->pixels || found.w != s->size_x ||
-        found.h != s->size_y) {
-        found.serial = call_serial;
-        found.dc = s->buffer_dc;
-        found.pixels = s->pixels;
-        found.w = s->size_x;
-        found.h = s->size_y;
-        found.direct = find_out(s, found.r);
+    if (gdi_only) return SWITCHED_OFF;
+    if (!s) return NO_PIXELS;
+    if (this_call.serial != call_serial || this_call.dc != s->buffer_dc || this_call.pixels != s->pixels ||
+        this_call.w != s->size_x || this_call.h != s->size_y) {
+        this_call.serial = call_serial;
+        this_call.dc = s->buffer_dc;
+        this_call.pixels = s->pixels;
+        this_call.w = s->size_x;
+        this_call.h = s->size_y;
+        this_call.choice = screen_choice(s, this_call.r);
         pending_gdi = true;  // a new call: the host may have painted since
     }
-    return found.direct ? &found.r : nullptr;
+    *px = &this_call.r;
+    return this_call.choice;
 }
 
 void gdi_painted() { pending_gdi = true; }
@@ -229,19 +241,67 @@ void brush_deleted(HBRUSH brush)
         }
 }
 
-bool brush_pixel(const screen_ctx *s, uint32_t *bgr)
+// The screen's brush as the 24-bit pixel (blue, green, red) GDI would write.
+static paint_choice brush_choice(const screen_ctx *s, uint32_t *bgr)
 {
     static unsigned last;  // the slot found last time: a painter fills many times with one brush
     HBRUSH brush = s->fill_brush;
-    if (!brush) return false;
+    if (!brush) return BRUSH_UNKNOWN;
     if (brushes[last].brush != brush) {
         unsigned k = 0;
         while (k < 32 && brushes[k].brush != brush) k++;
-        if (k == 32) return false;
+        if (k == 32) return BRUSH_UNKNOWN;
         last = k;
     }
     uint32_t c = brushes[last].colour;
-    if (c >> 24) return false;  // palette form: GDI maps it
+    if (c >> 24) return PALETTE_COLOUR;
     *bgr = (c >> 16 & 0xFF) | (c & 0xFF00) | (c & 0xFF) << 16;
-    return true;
+    return PAINT_DIRECT;
+}
+
+// ---- the choice ---------------------------------------------------------------------------
+// Every question a fill or a text is asked before it is written directly,
+// cheapest first; the first that fails sends it to GDI.
+
+// GDI keeps coordinates to 27 bits; beyond that its arithmetic is its own
+// business.
+constexpr int32_t EXACT_RANGE = 1 << 27;
+
+static bool within_exact_range(int32_t v) { return v > -EXACT_RANGE && v < EXACT_RANGE; }
+
+paint_choice fill_choice(screen_ctx *s, const RECT &r, const raster **px, uint32_t *bgr)
+{
+    if (paint_choice c = screen_of_this_call(s, px)) return c;
+    if (paint_choice c = brush_choice(s, bgr)) return c;
+    if (!within_exact_range(r.left) || !within_exact_range(r.top) || !within_exact_range(r.right) ||
+        !within_exact_range(r.bottom))
+        return BEYOND_EXACT_RANGE;
+    return PAINT_DIRECT;
+}
+
+paint_choice text_choice(screen_ctx *s, int32_t x, int32_t y, const char *text, int n, const raster **px,
+                         const text_entry **mask, COLORREF *colour)
+{
+    if (paint_choice c = screen_of_this_call(s, px)) return c;
+    *mask = nullptr;
+    if (n <= 0) return PAINT_DIRECT;  // TextOutA of nothing paints nothing
+    if (n > MAX_TEXT) return TEXT_TOO_LONG;
+    if (!within_exact_range(x) || !within_exact_range(y)) return BEYOND_EXACT_RANGE;
+    HDC dc = s->buffer_dc;
+    *colour = GetTextColor(dc);
+    if (*colour == CLR_INVALID || *colour >> 24) return PALETTE_COLOUR;  // or none could be read
+    if (GetBkMode(dc) != TRANSPARENT || GetTextAlign(dc) != 0 || GetTextCharacterExtra(dc) != 0) return TEXT_MODES;
+    HGDIOBJ font = GetCurrentObject(dc, OBJ_FONT);
+    LOGFONTW lf;
+    memset(&lf, 0, sizeof lf);  // the face name's tail is compared too
+    if (!font || GetObjectW(font, sizeof lf, &lf) != (int)sizeof lf) return FONT_NOT_KEPT;
+    if (lf.lfEscapement != 0 || lf.lfOrientation != 0) return TEXT_TURNED;
+    // The mask holds an underline or a strike-out line as drawn with R2_COPYPEN.
+    if ((lf.lfUnderline || lf.lfStrikeOut) && GetROP2(dc) != R2_COPYPEN) return TEXT_LINES_UNDER_ROP2;
+    paint_choice why = PAINT_DIRECT;
+    *mask = glyphs_mask(dc, font, lf, text, n, &why);
+    if (!*mask) return why;
+    // The costliest question, so the last.
+    if (glyphs_justified(dc, **mask)) return TEXT_JUSTIFIED;
+    return PAINT_DIRECT;
 }

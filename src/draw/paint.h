@@ -1,6 +1,7 @@
 // The two ways to paint a screen: through GDI, or by writing the pixels of
 // its DIB section directly, with the same result. paint.cpp decides which,
-// in one place; raster.cpp fills, glyphs.cpp writes text.
+// in one place (fill_choice, text_choice); raster.cpp fills, glyphs.cpp
+// keeps and writes text masks.
 #pragma once
 #include "host/host.h"
 
@@ -23,14 +24,38 @@ inline uint8_t *raster_row(const raster &r, int64_t y)
 void paint_load();
 void paint_unload();
 
-// The screen's raster when this call may write it directly, or null when the
-// call must paint through GDI. The reasons are listed in paint.cpp.
-const raster *direct_target(screen_ctx *screen);
+// Every reason a fill or a text is painted by GDI rather than written into
+// the pixels here. paint.cpp asks them, in this order, and nothing else does.
+enum paint_choice {
+    PAINT_DIRECT,           // none holds: written here, exactly as GDI would
+    SWITCHED_OFF,           // TESMOR_PAINT=gdi at load
+    NO_PIXELS,              // the record has no DC, pixels or size
+    NOT_THE_SCREENS_DIB,    // the DC's bitmap is not a 24-bit DIB section laid out as the record says
+    NOT_PIXEL_COORDINATES,  // a map mode, an origin, a world transform or a mirrored layout
+    CLIP_NOT_A_BOX,         // a complex clip region, a meta region, or one that could not be read
+    ROWS_NOT_BOTTOM_UP,     // a top-down section, or one whose row order could not be told yet
+    BEYOND_EXACT_RANGE,     // a coordinate GDI does not keep exactly
+    BRUSH_UNKNOWN,          // no brush the library made
+    PALETTE_COLOUR,         // a colour in palette form: GDI maps it
+    TEXT_TOO_LONG,          // longer than a kept text
+    TEXT_MODES,             // an opaque background, an alignment, extra character spacing
+    TEXT_TURNED,            // an escapement or orientation
+    TEXT_LINES_UNDER_ROP2,  // underline or strike-out, drawn by GDI with the DC's ROP2
+    FONT_NOT_KEPT,          // a smoothed, multi-byte or large font
+    TEXT_NOT_LEARNT,        // met only once so far, or its capture failed
+    TEXT_JUSTIFIED,         // the host set a justification
+};
 
-// The colour of the screen's fill brush as the 24-bit pixel (blue, green,
-// red) GDI would write, when it is a solid brush the library made from an
-// RGB colour. False when the brush is missing or not one of those.
-bool brush_pixel(const screen_ctx *screen, uint32_t *bgr);
+// A fill of FillRect's rectangle (left, top, right, bottom: right and bottom
+// exclusive, reversed sides as FillRect takes them) with the screen's brush:
+// PAINT_DIRECT with the raster and the brush's 24-bit pixel, or the reason.
+paint_choice fill_choice(screen_ctx *screen, const RECT &r, const raster **px, uint32_t *bgr);
+
+struct text_entry;
+// TextOutA of the n bytes at (x, y): PAINT_DIRECT with the raster, the
+// text's mask (null for no text) and the text colour, or the reason.
+paint_choice text_choice(screen_ctx *screen, int32_t x, int32_t y, const char *text, int n, const raster **px,
+                         const text_entry **mask, COLORREF *colour);
 
 // Colour calls report the brushes they make and delete.
 void brush_made(HBRUSH brush, uint32_t colour);
@@ -47,13 +72,19 @@ void before_direct_write();
 // the plain path whatever it can.
 void raster_load(bool allow_sse2);
 // FillRect's rectangle (left, top, right, bottom, right and bottom
-// exclusive, reversed sides as FillRect takes them) in colour bgr. False
-// when a coordinate lies beyond what GDI handles exactly: GDI paints it.
-bool raster_fill(const raster &r, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t bgr);
+// exclusive, reversed sides as FillRect takes them) in colour bgr, clipped
+// to the raster. Every side lies within what GDI keeps exactly.
+void raster_fill(const raster &r, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t bgr);
 
 // ---- glyphs.cpp ----
-// TextOutA of the n bytes at (x, y) with the font, colour and modes of dc,
-// written into r. False when the text must go to GDI.
-bool glyphs_draw(HDC dc, const raster &r, int32_t x, int32_t y, const char *text, int n);
+constexpr int MAX_TEXT = 64;  // the longest text kept as a mask
+// The mask of the n bytes in the DC's font, learnt the second time they are
+// met; null with FONT_NOT_KEPT or TEXT_NOT_LEARNT in *why.
+const text_entry *glyphs_mask(HDC dc, HGDIOBJ font, const LOGFONTW &lf, const char *text, int n, paint_choice *why);
+// Whether the DC's justification (SetTextJustification) is set, as it shows
+// in the extent of the break character of the mask's font.
+bool glyphs_justified(HDC dc, const text_entry &mask);
+// The mask written with its pen at (x, y) in the colour, clipped as GDI clips.
+void glyphs_write(const raster &r, const text_entry &mask, int32_t x, int32_t y, COLORREF colour);
 // Forget every font (at unload).
 void glyphs_reset();

@@ -7,15 +7,9 @@
 
 #include "draw/paint.h"
 
-// GDI keeps coordinates to 27 bits; beyond that its arithmetic is its own
-// business, and the fill goes to it.
-constexpr int32_t GDI_LIMIT = 1 << 27;
-
-static bool exact(int32_t v) { return v > -GDI_LIMIT && v < GDI_LIMIT; }
-
 // One side of FillRect's rectangle as the pixels it covers, [lo, hi): from a
 // to b when a <= b; reversed, FillRect covers b + 1 .. a.
-static void side(int32_t a, int32_t b, int32_t &lo, int32_t &hi)
+static void covered(int32_t a, int32_t b, int32_t &lo, int32_t &hi)
 {
     if (a <= b)
         lo = a, hi = b;
@@ -99,17 +93,16 @@ void raster_load(bool allow_sse2)
 // is as fast as the stores there. Without SSE2 it is faster from far nearer.
 constexpr int32_t WIDE_ROW = 512, WIDE_ROW_PLAIN = 64;
 
-bool raster_fill(const raster &r, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t bgr)
+void raster_fill(const raster &r, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t bgr)
 {
-    if (!exact(left) || !exact(top) || !exact(right) || !exact(bottom)) return false;
     int32_t x0, x1, y0, y1;
-    side(left, right, x0, x1);
-    side(top, bottom, y0, y1);
+    covered(left, right, x0, x1);
+    covered(top, bottom, y0, y1);
     if (x0 < r.x0) x0 = r.x0;
     if (y0 < r.y0) y0 = r.y0;
     if (x1 > r.x1) x1 = r.x1;
     if (y1 > r.y1) y1 = r.y1;
-    if (x0 >= x1 || y0 >= y1) return true;  // nothing of it is visible
+    if (x0 >= x1 || y0 >= y1) return;  // nothing of it is visible
 
     before_direct_write();
     const pattern c = pattern_of(bgr);
@@ -117,7 +110,7 @@ bool raster_fill(const raster &r, int32_t left, int32_t top, int32_t right, int3
     uint8_t *first = raster_row(r, y0) + (size_t)3 * (size_t)x0;
     if (n < (sse2 ? WIDE_ROW : WIDE_ROW_PLAIN)) {
         (sse2 ? put_rows_sse2 : put_rows)(first, n, rows, r.stride, c);
-        return true;
+        return;
     }
     size_t bytes = (size_t)3 * (size_t)n;
     if (sse2) {
@@ -130,5 +123,4 @@ bool raster_fill(const raster &r, int32_t left, int32_t top, int32_t right, int3
     }
     for (int32_t k = 1; k < rows; k++)
         copy_forward(raster_row(r, (int64_t)y0 + k) + (size_t)3 * (size_t)x0, first, bytes);
-    return true;
 }
