@@ -318,6 +318,7 @@ static const char *paint_copy(host::paint p)
     const char *other = getenv("TESMOR_DLL");
     copy = other && *other ? other : "";
     size_t slash = copy.find_last_of("\\/");
+    if (!copy.empty() && slash == std::string::npos) die("TESMOR_DLL must name the library with its folder");
     copy = (slash == std::string::npos ? "" : copy.substr(0, slash + 1)) + "tesmor_gdi.dll";
     return copy.c_str();
 }

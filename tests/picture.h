@@ -38,6 +38,7 @@ inline const uint32_t UNTOUCHED = rgb(0, 200, 0);
 inline int differing_pixels(const hostsim::screen &a, const hostsim::screen &b)
 {
     std::vector<uint32_t> pa = a.pixels(), pb = b.pixels();
+    if (pa.size() != pb.size() || a.w() != b.w()) return -1;  // not screens of one size
     int n = 0;
     for (size_t i = 0; i < pa.size() && i < pb.size(); i++) n += pa[i] != pb[i];
     return n;

@@ -407,6 +407,13 @@ static reached_gdi where_painted(side &p, const std::function<void(HDC)> &betwee
     hooks::counts = {};
     p.h.stream("z_boxf", {30, 30, 40, 40});
     long fills = hooks::counts.fills;
+    // The texts stand on a face of one colour, as every label does.
+    between(dc);
+    p.h.call("z_haiiroii", &p.s.ctx);
+    between(dc);
+    p.h.stream("z_boxf", {20, 20, 150, 60});
+    between(dc);
+    p.h.call("z_kuroiro", &p.s.ctx);
     long texts = 0;
     for (const char *t : {"Edit", " OK go"}) {
         for (int k = 0; k < 2; k++) {  // met, learnt
@@ -427,6 +434,8 @@ TEST_F(paths, HostsOfEveryKindPaintBothPathsAlike)
     HFONT underlined = font_with(13, [](LOGFONTA &lf) { lf.lfUnderline = TRUE; });
     HFONT struck = font_with(13, [](LOGFONTA &lf) { lf.lfStrikeOut = TRUE; });
     HFONT turned = font_with(13, [](LOGFONTA &lf) { lf.lfEscapement = lf.lfOrientation = 900; });
+    HFONT grey = font_with(13, [](LOGFONTA &lf) { lf.lfQuality = ANTIALIASED_QUALITY; });
+    HFONT cleartype = font_with(15, [](LOGFONTA &lf) { lf.lfQuality = CLEARTYPE_QUALITY; });
     auto transform = [](float m11, float m12, float m21, float m22, float dx, float dy) {
         return [=](HDC dc) {
             SetGraphicsMode(dc, GM_ADVANCED);
@@ -454,7 +463,7 @@ TEST_F(paths, HostsOfEveryKindPaintBothPathsAlike)
         {"a record one pixel wider than its padded bitmap", nothing, false, false, 159, {},
          [](screen_ctx &c) { c.size_x = 160; }},
         // Its first row in memory is at the same place whatever the row length.
-        {"rows padded, first met through the first row in memory", nothing, false, false, 158, {}, {},
+        {"rows padded, met through the first row in memory", nothing, false, false, 158, {}, {},
          [](HDC dc) {
              HRGN r = CreateRectRgn(0, 119, 158, 120);
              SelectClipRgn(dc, r);
@@ -462,7 +471,7 @@ TEST_F(paths, HostsOfEveryKindPaintBothPathsAlike)
          }},
         {"a top-down section", nothing, false, false, 160, {24, true, false}},
         // Its middle row is the same row either way up.
-        {"a top-down section first met through its middle row", nothing, false, false, 160, {24, true, false}, {},
+        {"a top-down section met through its middle row", nothing, false, false, 160, {24, true, false}, {},
          [](HDC dc) {
              HRGN r = CreateRectRgn(0, 60, 160, 62);
              SelectClipRgn(dc, r);
@@ -535,19 +544,21 @@ TEST_F(paths, HostsOfEveryKindPaintBothPathsAlike)
         {"TA_RTLREADING", align(TA_RTLREADING), true, false},
         {"SetTextCharacterExtra", [](HDC dc) { SetTextCharacterExtra(dc, 2); }, true, false},
         {"an escapement", [turned](HDC dc) { SelectObject(dc, turned); }, true, false},
+        {"a smoothed font", [grey](HDC dc) { SelectObject(dc, grey); }, true, true},
+        {"a ClearType font", [cleartype](HDC dc) { SelectObject(dc, cleartype); }, true, true},
         {"a justification", justify(3, 3), true, false},
         {"a justification's remainder", justify(2, 5), true, false},
         {"a justification taken back", justify(0, 0), true, true},
     };
-    for (int rop = R2_BLACK; rop <= R2_WHITE; rop++) {
-        HFONT f = rop % 2 ? underlined : struck;
-        hosts.push_back({std::string(rop % 2 ? "underlined" : "struck out") + " under ROP2 " + std::to_string(rop),
-                         [f, rop](HDC dc) {
-                             SelectObject(dc, f);
-                             SetROP2(dc, rop);
-                         },
-                         true, rop == R2_COPYPEN});
-    }
+    for (int rop = R2_BLACK; rop <= R2_WHITE; rop++)
+        for (HFONT f : {underlined, struck})
+            hosts.push_back({std::string(f == underlined ? "underlined" : "struck out") + " under ROP2 " +
+                                 std::to_string(rop),
+                             [f, rop](HDC dc) {
+                                 SelectObject(dc, f);
+                                 SetROP2(dc, rop);
+                             },
+                             true, rop == R2_COPYPEN});
     hosts.push_back({"a plain font under R2_XORPEN", [](HDC dc) { SetROP2(dc, R2_XORPEN); }, true, true});
 
     std::mt19937 rng(23);
@@ -559,8 +570,11 @@ TEST_F(paths, HostsOfEveryKindPaintBothPathsAlike)
             if (host.first) host.first(p.s.ctx.buffer_dc);
             p.h.call("z_siroiro", &p.s.ctx);
             p.h.stream("z_boxf", {0, 0, 1, 1});
+            p.h.call("z_aoiro", &p.s.ctx);
+            p.h.stream("z_boxf", {0, 0, host.w - 1, 45});
             SelectClipRgn(p.s.ctx.buffer_dc, nullptr);
         });
+        ASSERT_EQ(differing(), 0) << host.what << ": as first met";
         if (host.record) both([&](side &p) { host.record(p.s.ctx); });
         for (int step = 0; step < 150; step++) {
             call c = random_call(rng);
@@ -586,7 +600,7 @@ TEST_F(paths, HostsOfEveryKindPaintBothPathsAlike)
     }
     fast.reset();
     gdi.reset();
-    for (HFONT f : {underlined, struck, turned}) DeleteObject(f);
+    for (HFONT f : {underlined, struck, turned, grey, cleartype}) DeleteObject(f);
 }
 
 // ---- records, bitmaps, fonts and brushes that change under the library -----------------------
@@ -642,15 +656,17 @@ TEST_F(paths, ARecordOrBitmapChangedBetweenCallsPaintsAsGdiPaints)
         reached_gdi r = where_painted(*fast, [](HDC) {});
         where_painted(*gdi, [](HDC) {});
         EXPECT_EQ(r.fills, c.direct ? 0 : 1) << c.what;
+        const std::vector<uint8_t> untouched(own[0].stray.size(), 0x77);
         for (int step = 0; step < 100; step++) {
             call k = random_call(rng);
             if (!strcmp(k.name, "z_gcopy") || !strcmp(k.name, "z_mado_gcopy")) continue;  // reads the record's pixels
             both([&](side &p) { run(p, k); });
+            ASSERT_EQ(differing(), 0) << c.what << ", step " << step << ": " << k.name;
+            ASSERT_EQ(memcmp(own[0].bits, own[1].bits, (size_t)3 * 160 * 120), 0) << c.what << ": the other bitmap";
+            for (auto &m : own) ASSERT_TRUE(m.stray == untouched) << c.what << ": the stray buffer, " << k.name;
         }
         both([&](side &p) { c.undo(p, mine_of(p)); });
         EXPECT_EQ(differing(), 0) << c.what;
-        EXPECT_EQ(memcmp(own[0].bits, own[1].bits, (size_t)3 * 160 * 120), 0) << c.what << ": the other bitmap";
-        for (auto &m : own) EXPECT_EQ(m.stray, std::vector<uint8_t>(m.stray.size(), 0x77)) << c.what << ": the stray buffer";
     }
     fast.reset();
     gdi.reset();
@@ -671,48 +687,62 @@ static H again(const std::function<H(int)> &make, const std::function<bool(H)> &
     return nullptr;
 }
 
-// The host deletes its screen's bitmap and makes a 32-bit one in its place,
-// which GDI gives the old handle and bits.
-TEST_F(paths, ABitmapMadeAgainInAnotherFormatIsNotTakenForTheOld)
+// The host deletes its screen's bitmap and makes another in its place,
+// which GDI gives the old handle and bits: a 32-bit one, or a top-down one
+// that GDI describes to the byte as the old.
+TEST_F(paths, ABitmapMadeAgainIsNotTakenForTheOld)
 {
-    auto dib = [](int bits, uint8_t **p) {
+    auto dib = [](int bits, bool top_down, uint8_t **p) {
         BITMAPINFO bi{};
-        bi.bmiHeader = {sizeof bi.bmiHeader, 64, 48, 1, (WORD)bits, BI_RGB, 0, 0, 0, 0, 0};
+        bi.bmiHeader = {sizeof bi.bmiHeader, 64, top_down ? -48 : 48, 1, (WORD)bits, BI_RGB, 0, 0, 0, 0, 0};
         return CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, (void **)p, nullptr, 0);
     };
-    uint8_t *bits[2];
-    int k = 0;
-    for (side *p : {fast.get(), gdi.get()}) {
-        screen_ctx &c = p->s.ctx;
-        HBITMAP old = dib(24, &bits[k]);
-        SelectObject(c.buffer_dc, old);
-        c.pixels = bits[k];
-        c.size_x = 64;
-        c.size_y = 48;
-        p->h.call("z_siroiro", &c);
-        p->h.stream("z_boxf", {0, 0, 3, 3});  // learnt as a 24-bit screen
-        SelectObject(c.buffer_dc, p->s.bitmap);
-        DeleteObject(old);
-        uint8_t *now = nullptr;
-        HBITMAP made = again<HBITMAP>([&](int) { return dib(32, &now); },
-                                      [&](HBITMAP h) { return h == old && now == bits[k]; });
-        if (!made) GTEST_SKIP() << "GDI did not give the handle and bits again";
-        SelectObject(c.buffer_dc, made);
-        k++;
-    }
-    both([](side &p) {
-        p.h.call("z_akairo", &p.s.ctx);
-        p.h.stream("z_boxf", {0, 0, 63, 9});
-        p.h.stream("z_mes", {"Edit", 2, 2});
-    });
-    EXPECT_EQ(memcmp(bits[0], bits[1], (size_t)4 * 64 * 48), 0);
-    both([](side &p) {
+    auto restore = [](side &p) {
         HGDIOBJ made = SelectObject(p.s.ctx.buffer_dc, p.s.bitmap);
         DeleteObject(made);
         p.s.ctx.pixels = p.s.bits;
         p.s.ctx.size_x = 160;
         p.s.ctx.size_y = 120;
-    });
+    };
+    struct {
+        const char *what;
+        int bits;
+        bool top_down;
+    } cases[] = {{"32 bits", 32, false}, {"top-down", 24, true}};
+    for (auto &c : cases) {
+        uint8_t *bits[2];
+        int k = 0;
+        bool made_again = true;
+        for (side *p : {fast.get(), gdi.get()}) {
+            screen_ctx &ctx = p->s.ctx;
+            HBITMAP old = dib(24, false, &bits[k]);
+            SelectObject(ctx.buffer_dc, old);
+            ctx.pixels = bits[k];
+            ctx.size_x = 64;
+            ctx.size_y = 48;
+            p->h.call("z_siroiro", &ctx);
+            p->h.stream("z_boxf", {0, 0, 3, 3});  // met as a bottom-up 24-bit screen
+            SelectObject(ctx.buffer_dc, p->s.bitmap);
+            DeleteObject(old);
+            uint8_t *now = nullptr;
+            HBITMAP made = again<HBITMAP>([&](int) { return dib(c.bits, c.top_down, &now); },
+                                          [&](HBITMAP h) { return h == old && now == bits[k]; });
+            made_again = made_again && made;
+            SelectObject(ctx.buffer_dc, made ? (HGDIOBJ)made : (HGDIOBJ)dib(c.bits, c.top_down, &bits[k]));
+            k++;
+        }
+        if (made_again) {
+            both([](side &p) {
+                p.h.call("z_akairo", &p.s.ctx);
+                p.h.stream("z_boxf", {0, 0, 63, 9});
+                p.h.stream("z_mes", {"Edit", 2, 2});
+            });
+            EXPECT_EQ(memcmp(bits[0], bits[1], (size_t)c.bits / 8 * 64 * 48), 0) << c.what;
+        } else {
+            ADD_FAILURE() << c.what << ": GDI did not give the handle and bits again";
+        }
+        both(restore);
+    }
 }
 
 // Texts learnt in a font are not painted in another: a font deleted and its
@@ -863,7 +893,12 @@ TEST_F(paths, AFailedQuestionSendsTheCallToGdi)
         failing_call(*gdi);
         EXPECT_EQ(reached, c.reaches) << c.fails;
         EXPECT_EQ(differing(), 0) << c.fails;
+        // Nothing of the fault is kept: the next calls learn what it kept
+        // them from, and are direct again.
         ASSERT_TRUE(hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::counted));
+        both([](side &p) {
+            for (int k = 0; k < 2; k++) p.h.stream("z_mes", {"Failing", 2, 60});
+        });
         hooks::counts = {};
         both([](side &p) {
             p.h.stream("z_mes", {"Failing", 2, 60});
@@ -872,6 +907,7 @@ TEST_F(paths, AFailedQuestionSendsTheCallToGdi)
         hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::real);
         EXPECT_EQ(differing(), 0) << c.fails << ", afterwards";
         EXPECT_EQ(hooks::counts.fills, 0) << c.fails << ": afterwards a fill is direct again";
+        EXPECT_EQ(hooks::counts.texts, 0) << c.fails << ": afterwards the text is direct again";
     }
     DeleteObject(clip);
 }
@@ -881,18 +917,29 @@ TEST_F(paths, AFailedQuestionSendsTheCallToGdi)
 TEST_F(paths, FillsAtTheEndsOfTheCoordinateRangePaintAlike)
 {
     const int32_t M = INT32_MAX, m = INT32_MIN, L = 1 << 27;
-    const int32_t boxes[][4] = {
-        {M, 2, 10, 10},      {2, M, 10, 10},         {m, 2, 10, 10},         {2, 2, M, 10},
-        {2, 2, 10, M - 1},   {L - 1, 3, 5, 8},       {L, 3, 5, 8},           {-L + 1, 3, 5, 8},
-        {-L, 3, 5, 8},       {3, -L, 5, 8},          {3, 5, 8, L - 2},       {3, 5, L - 1, 8},
-        {M, M, m, m},        {m, m, M - 1, M - 1},   {150, 100, -L + 1, -L + 1},
+    // The corners, and whether the fill is written directly: FillRect's
+    // rectangle (x1, y1, x2 + 1, y2 + 1) lies within (-2^27, 2^27).
+    const struct {
+        int32_t x1, y1, x2, y2;
+        bool direct;
+    } boxes[] = {
+        {M, 2, 10, 10, false},        {2, M, 10, 10, false},          {m, 2, 10, 10, false},
+        {2, 2, M, 10, false},         {2, 2, 10, M - 1, false},       {L - 1, 3, 5, 8, true},
+        {L, 3, 5, 8, false},          {-L + 1, 3, 5, 8, true},        {-L, 3, 5, 8, false},
+        {3, -L, 5, 8, false},         {3, 5, 8, L - 2, true},         {3, 5, 8, L - 1, false},
+        {3, 5, L - 2, 8, true},       {3, 5, L - 1, 8, false},        {M, M, m, m, false},
+        {m, m, M - 1, M - 1, false},  {150, 100, -L + 1, -L + 1, true},
     };
     both([](side &p) { p.h.call("z_kiiroiro", &p.s.ctx); });
+    ASSERT_TRUE(hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::counted));
     for (auto &b : boxes) {
         both([](side &p) { p.s.clear(UNTOUCHED); });
-        both([&](side &p) { p.h.stream("z_boxf", {b[0], b[1], b[2], b[3]}); });
-        EXPECT_EQ(differing(), 0) << b[0] << "," << b[1] << " - " << b[2] << "," << b[3];
+        hooks::counts = {};
+        both([&](side &p) { p.h.stream("z_boxf", {b.x1, b.y1, b.x2, b.y2}); });
+        EXPECT_EQ(hooks::counts.fills, b.direct ? 0 : 1) << b.x1 << "," << b.y1 << " - " << b.x2 << "," << b.y2;
+        EXPECT_EQ(differing(), 0) << b.x1 << "," << b.y1 << " - " << b.x2 << "," << b.y2;
     }
+    hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::real);
 }
 
 // Before any colour call the screen has no brush: a fill paints nothing.

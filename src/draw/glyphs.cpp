@@ -142,23 +142,29 @@ static void close_scratch(scratch &s)
 
 // ---- fonts -------------------------------------------------------------------------------------
 
-static bool learn_font(HDC dc, font_entry &f)
+// What learning a font or a text came to. A GDI call that failed leaves
+// nothing behind, so it is tried again when the font or text is met next.
+enum learning { LEARNT, UNSUITABLE, FAILED };
+
+static learning learn_font(HDC dc, font_entry &f)
 {
     scratch s;
     TEXTMETRICW tm;
     SIZE brk;
-    bool ok = open_scratch(s, dc, f.font, 4, 1) && GetTextMetricsW(s.dc, &tm) &&
-              single_byte(GetTextCharset(s.dc)) && tm.tmHeight > 0 && tm.tmHeight <= MAX_CELL &&
-              tm.tmMaxCharWidth > 0 && tm.tmMaxCharWidth <= MAX_CELL;
-    if (ok) {
-        f.cell_w = tm.tmMaxCharWidth;
-        f.cell_h = tm.tmHeight;
-        f.break_char = tm.tmBreakChar;
-        ok = GetTextExtentPoint32W(s.dc, &f.break_char, 1, &brk);
-        f.break_extent = brk.cx;
+    learning l = FAILED;
+    if (open_scratch(s, dc, f.font, 4, 1) && GetTextMetricsW(s.dc, &tm)) {
+        l = UNSUITABLE;
+        if (single_byte(tm.tmCharSet) && tm.tmHeight > 0 && tm.tmHeight <= MAX_CELL && tm.tmMaxCharWidth > 0 &&
+            tm.tmMaxCharWidth <= MAX_CELL) {
+            f.cell_w = tm.tmMaxCharWidth;
+            f.cell_h = tm.tmHeight;
+            f.break_char = tm.tmBreakChar;
+            l = GetTextExtentPoint32W(s.dc, &f.break_char, 1, &brk) ? LEARNT : FAILED;
+            f.break_extent = brk.cx;
+        }
     }
     close_scratch(s);
-    return ok;
+    return l;
 }
 
 static int font_index(HDC dc, HGDIOBJ font, const LOGFONTW &lf)
@@ -176,7 +182,9 @@ static int font_index(HDC dc, HGDIOBJ font, const LOGFONTW &lf)
     f.used = true;
     f.font = font;
     f.lf = lf;
-    f.direct = learn_font(dc, f);
+    learning l = learn_font(dc, f);
+    f.direct = l == LEARNT;
+    f.used = l != FAILED;  // the caller still gets it, as a font not kept
     return k;
 }
 
@@ -185,7 +193,7 @@ static int font_index(HDC dc, HGDIOBJ font, const LOGFONTW &lf)
 // The text painted by GDI at the pen (pad, pad) of a scratch large enough
 // for it and its overhangs (no character is wider than the font's widest
 // cell); its lit pixels become the mask.
-static bool capture(HDC dc, font_entry &f, text_entry &t)
+static learning capture(HDC dc, font_entry &f, text_entry &t)
 {
     int pad = f.cell_w + f.cell_h;
     int w = (t.len * f.cell_w + 2 * pad + 3) & ~3, h = f.cell_h + 2 * pad;
@@ -195,6 +203,10 @@ static bool capture(HDC dc, font_entry &f, text_entry &t)
         memset(s.bits, 0, (size_t)3 * (size_t)w * (size_t)h);
         ok = TextOutA(s.dc, pad, pad, t.text, t.len);
         GdiFlush();
+    }
+    if (!ok) {
+        close_scratch(s);
+        return FAILED;
     }
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
     for (int y = 0; ok && y < h; y++)
@@ -214,8 +226,8 @@ static bool capture(HDC dc, font_entry &f, text_entry &t)
     // A text that reaches the scratch's edge may go on beyond it.
     if (ok && x1 >= 0 && (x0 == 0 || y0 == 0 || x1 == w - 1 || y1 == h - 1)) ok = false;
     uint32_t need = x1 < 0 ? 0 : row_bytes((uint32_t)(x1 - x0 + 1)) * (uint32_t)(y1 - y0 + 1);
-    if (ok && store_used + need > STORE_BYTES) ok = false;
-    if (ok) {
+    bool room = store_used + need <= STORE_BYTES;
+    if (ok && room) {
         t.at = store_used;
         if (x1 >= 0) {
             t.x0 = (int16_t)(x0 - pad), t.y0 = (int16_t)(y0 - pad);
@@ -232,7 +244,7 @@ static bool capture(HDC dc, font_entry &f, text_entry &t)
         }
     }
     close_scratch(s);
-    return ok;
+    return !ok ? UNSUITABLE : room ? LEARNT : FAILED;
 }
 
 // Whether a text of hash h was met before; if not, it is noted, newest first
@@ -276,7 +288,12 @@ static const text_entry *text_for(HDC dc, int fi, const char *text, int n)
     t.font = (uint8_t)fi;
     t.len = (uint8_t)n;
     memcpy(t.text, text, (size_t)n);
-    t.direct = capture(dc, fonts[fi], t);
+    learning l = capture(dc, fonts[fi], t);
+    t.direct = l == LEARNT;
+    if (l == FAILED) {
+        t.used = false;
+        return nullptr;
+    }
     return &t;
 }
 

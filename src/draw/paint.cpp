@@ -20,8 +20,7 @@
 // Anything that cannot be confirmed (a query that fails, a value never seen)
 // sends the call to GDI. The answer holds for one call: a host may change
 // its DC, its bitmap or its record between calls, so it is found again in the
-// next one. Only the row order of a bitmap is remembered beyond a call, and
-// only for a bitmap that GDI still describes exactly as it did then.
+// next one. Nothing of it is remembered beyond the call.
 #include "draw/paint.h"
 
 #include <cstring>
@@ -61,31 +60,19 @@ static bool pending_gdi = true;  // GDI may still hold output for the screen
 
 // What the bitmap selected into the DC is, GDI is asked in every call: a
 // host may delete its bitmap and make another that GDI hands the same
-// handle, even the same bits. Its row order costs a pixel test, so that is
-// remembered for the last few bitmaps (a host paints several screens a
-// frame), with the whole description GDI gave of each: a bitmap described
-// otherwise is tested again.
-static struct known_bitmap {
-    HGDIOBJ bitmap;
-    DIBSECTION ds;
-    bool bottom_up;
-} known_bitmaps[4];
-static unsigned next_known;
+// handle, even the same bits and the same description.
 
-static bool same_description(const DIBSECTION &a, const DIBSECTION &b) { return memcmp(&a, &b, sizeof a) == 0; }
-
-// The DC's bitmap when it is a DIB section laid out as the screen's rows:
+// Whether the DC's bitmap is a DIB section laid out as the screen's rows:
 // its bits are `pixels`, 24 bits a pixel, size_x by size_y, 3 * size_x bytes
 // a row. Its row order is asked apart.
-static HGDIOBJ dib_of_the_screen(HDC dc, const screen_ctx *s, DIBSECTION &ds)
+static bool dib_of_the_screen(HDC dc, const screen_ctx *s)
 {
     HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
-    if (!bitmap) return nullptr;
-    memset(&ds, 0, sizeof ds);
-    bool same = GetObjectA(bitmap, sizeof ds, &ds) == (int)sizeof ds && ds.dsBm.bmBits == s->pixels &&
-                ds.dsBmih.biBitCount == 24 && ds.dsBmih.biCompression == BI_RGB && ds.dsBm.bmWidth == s->size_x &&
-                ds.dsBm.bmHeight == s->size_y && (int64_t)ds.dsBm.bmWidthBytes == 3 * (int64_t)s->size_x;
-    return same ? bitmap : nullptr;
+    if (!bitmap) return false;
+    DIBSECTION ds;
+    return GetObjectA(bitmap, sizeof ds, &ds) == (int)sizeof ds && ds.dsBm.bmBits == s->pixels &&
+           ds.dsBmih.biBitCount == 24 && ds.dsBmih.biCompression == BI_RGB && ds.dsBm.bmWidth == s->size_x &&
+           ds.dsBm.bmHeight == s->size_y && (int64_t)ds.dsBm.bmWidthBytes == 3 * (int64_t)s->size_x;
 }
 
 enum row_order { BOTTOM_UP, TOP_DOWN, UNKNOWN };
@@ -93,8 +80,10 @@ enum row_order { BOTTOM_UP, TOP_DOWN, UNKNOWN };
 // Which way up GDI lays the bitmap's rows, told by GDI itself: one pixel
 // inside the clip box r is set in memory where a bottom-up bitmap keeps it,
 // GDI is asked what it sees there, and the bytes go back as they were. The
-// header cannot be trusted for it: a top-down section's height is reported
-// positive by some GDIs.
+// header cannot tell it: some GDIs report a top-down section's height as
+// positive, and a bitmap made again the other way up may be described to
+// the byte as the one before it. So it is asked in every call, at the cost
+// of one GetPixel.
 static row_order order_of_rows(HDC dc, const raster &r)
 {
     int32_t x = r.x0, y = r.y0;
@@ -102,7 +91,7 @@ static row_order order_of_rows(HDC dc, const raster &r)
     if (x >= r.x1 || y >= r.y1) return UNKNOWN;
     uint8_t *up = r.pixels + (size_t)r.stride * (size_t)(r.h - 1 - y) + (size_t)3 * (size_t)x;
     const uint8_t *down = r.pixels + (size_t)r.stride * (size_t)y + (size_t)3 * (size_t)x;
-    GdiFlush();  // nothing of GDI's may land on the test pixel
+    before_direct_write();  // nothing of GDI's may land on the test pixel
     uint8_t saved[3] = {up[0], up[1], up[2]};
     up[0] = (uint8_t)~down[0], up[1] = down[1], up[2] = down[2];
     COLORREF seen = GetPixel(dc, x, y);
@@ -111,18 +100,11 @@ static row_order order_of_rows(HDC dc, const raster &r)
     return seen == as_up ? BOTTOM_UP : seen == as_down ? TOP_DOWN : UNKNOWN;
 }
 
-// Whether the bitmap, of the description ds, is bottom-up; asked of GDI
-// once while that description holds.
-static bool bottom_up(HDC dc, HGDIOBJ bitmap, const DIBSECTION &ds, const raster &r)
+static bool bottom_up(HDC dc, const raster &r)
 {
-    if (r.h == 1) return true;
-    for (const known_bitmap &k : known_bitmaps)
-        if (k.bitmap == bitmap && same_description(k.ds, ds)) return k.bottom_up;
-    if (r.x0 >= r.x1 || r.y0 >= r.y1) return true;  // nothing can be written: no answer needed yet
-    row_order o = order_of_rows(dc, r);
-    if (o == UNKNOWN) return false;
-    known_bitmaps[next_known++ % 4] = {bitmap, ds, o == BOTTOM_UP};
-    return o == BOTTOM_UP;
+    if (r.h == 1) return true;                       // one row is the same either way up
+    if (r.x0 >= r.x1 || r.y0 >= r.y1) return true;  // nothing can be written
+    return order_of_rows(dc, r) == BOTTOM_UP;
 }
 
 static bool coordinates_are_pixels(HDC dc)
@@ -170,13 +152,11 @@ static paint_choice screen_choice(const screen_ctx *s, raster &r)
 {
     HDC dc = s->buffer_dc;
     if (!dc || !s->pixels || s->size_x <= 0 || s->size_y <= 0) return NO_PIXELS;
-    DIBSECTION ds;
-    HGDIOBJ bitmap = dib_of_the_screen(dc, s, ds);
-    if (!bitmap) return NOT_THE_SCREENS_DIB;
+    if (!dib_of_the_screen(dc, s)) return NOT_THE_SCREENS_DIB;
     if (!coordinates_are_pixels(dc)) return NOT_PIXEL_COORDINATES;
     r = {s->pixels, s->size_x, s->size_y, 3 * s->size_x, 0, 0, s->size_x, s->size_y};
     if (!clip_to_region(dc, r)) return CLIP_NOT_A_BOX;
-    if (!bottom_up(dc, bitmap, ds, r)) return ROWS_NOT_BOTTOM_UP;
+    if (!bottom_up(dc, r)) return ROWS_NOT_BOTTOM_UP;
     return PAINT_DIRECT;
 }
 
@@ -191,8 +171,8 @@ static paint_choice screen_of_this_call(screen_ctx *s, const raster **px)
         this_call.pixels = s->pixels;
         this_call.w = s->size_x;
         this_call.h = s->size_y;
-        this_call.choice = screen_choice(s, this_call.r);
         pending_gdi = true;  // a new call: the host may have painted since
+        this_call.choice = screen_choice(s, this_call.r);
     }
     *px = &this_call.r;
     return this_call.choice;
