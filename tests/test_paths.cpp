@@ -571,7 +571,7 @@ TEST_F(paths, HostsOfEveryKindPaintBothPathsAlike)
             p.h.call("z_siroiro", &p.s.ctx);
             p.h.stream("z_boxf", {0, 0, 1, 1});
             p.h.call("z_aoiro", &p.s.ctx);
-            p.h.stream("z_boxf", {0, 0, host.w - 1, 45});
+            p.h.stream("z_boxf", {0, 40, host.w - 1, 70});
             SelectClipRgn(p.s.ctx.buffer_dc, nullptr);
         });
         ASSERT_EQ(differing(), 0) << host.what << ": as first met";
