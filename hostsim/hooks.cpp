@@ -180,6 +180,7 @@ GDI_HOOK(int, GetBkMode, (HDC a), (a), 0, other, QUERY, 0, NOTHING)
 GDI_HOOK(UINT, GetTextAlign, (HDC a), (a), GDI_ERROR, other, QUERY, GDI_ERROR, NOTHING)
 GDI_HOOK(int, GetTextCharacterExtra, (HDC a), (a), 0x8000000, other, QUERY, 0x8000000, NOTHING)
 GDI_HOOK(BOOL, GetTextExtentPoint32W, (HDC a, LPCWSTR b, int c, LPSIZE d), (a, b, c, d), FALSE, other, QUERY, FALSE, NOTHING)
+GDI_HOOK(BOOL, GetTextExtentPoint32A, (HDC a, LPCSTR b, int c, LPSIZE d), (a, b, c, d), FALSE, other, QUERY, FALSE, NOTHING)
 GDI_HOOK(BOOL, GetTextMetricsW, (HDC a, LPTEXTMETRICW b), (a, b), FALSE, other, QUERY, FALSE, NOTHING)
 GDI_HOOK(int, GetTextCharset, (HDC a), (a), DEFAULT_CHARSET, other, QUERY, DEFAULT_CHARSET, NOTHING)
 GDI_HOOK(HDC, CreateCompatibleDC, (HDC a), (a), 0, other, QUERY, 0, handle_made(result, caller))
@@ -212,7 +213,7 @@ static const hook direct_hooks[] = {
     GDI(GetCurrentObject), GDI(GetObjectA), GDI(GetObjectW), GDI(GetClipRgn), GDI(GetMetaRgn),
     GDI(GetRgnBox), GDI(CreateRectRgn), GDI(GetMapMode), GDI(GetWindowOrgEx), GDI(GetViewportOrgEx),
     GDI(GetGraphicsMode), GDI(GetLayout), GDI(GetWorldTransform), GDI(GetTextColor), GDI(GetBkMode),
-    GDI(GetTextAlign), GDI(GetTextCharacterExtra), GDI(GetTextExtentPoint32W),
+    GDI(GetTextAlign), GDI(GetTextCharacterExtra), GDI(GetTextExtentPoint32W), GDI(GetTextExtentPoint32A),
     GDI(GetTextMetricsW), GDI(GetTextCharset), GDI(CreateCompatibleDC), GDI(CreateDIBSection), GDI(DeleteDC),
     GDI(SelectObject), GDI(SetTextAlign), GDI(SetTextCharacterExtra), GDI(GdiFlush), GDI(GetPixel), GDI(GetROP2),
 };

@@ -323,7 +323,7 @@ TEST_F(paths, WhereGdiMustPaintItDoes)
     SelectObject(dc, dib);
     DeleteObject(ddb);
 
-    // A smoothed font: the first capture shows it, and from then on GDI.
+    // A smoothed text over its own earlier self, not over one colour: GDI.
     HFONT smooth = CreateFontA(-30, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                ANTIALIASED_QUALITY, DEFAULT_PITCH, "Tahoma");
     HGDIOBJ old_font = SelectObject(dc, smooth);
@@ -407,23 +407,25 @@ static reached_gdi where_painted(side &p, const std::function<void(HDC)> &betwee
     hooks::counts = {};
     p.h.stream("z_boxf", {30, 30, 40, 40});
     long fills = hooks::counts.fills;
-    // The texts stand on a face of one colour, as every label does.
-    between(dc);
-    p.h.call("z_haiiroii", &p.s.ctx);
-    between(dc);
-    p.h.stream("z_boxf", {20, 20, 150, 60});
-    between(dc);
-    p.h.call("z_kuroiro", &p.s.ctx);
+    // Each text stands on a face of one colour painted just before it, as
+    // every label does.
+    auto label = [&](const char *t) {
+        between(dc);
+        p.h.call("z_haiiroii", &p.s.ctx);
+        between(dc);
+        p.h.stream("z_boxf", {20, 20, 150, 60});
+        between(dc);
+        p.h.call("z_kuroiro", &p.s.ctx);
+        between(dc);
+        long before = hooks::counts.texts;
+        p.h.stream("z_mes", {t, 30, 30});
+        return hooks::counts.texts - before;
+    };
     long texts = 0;
     for (const char *t : {"Edit", " OK go"}) {
-        for (int k = 0; k < 2; k++) {  // met, learnt
-            between(dc);
-            p.h.stream("z_mes", {t, 30, 30});
-        }
-        between(dc);
-        hooks::counts = {};
-        p.h.stream("z_mes", {t, 30, 30});
-        texts += hooks::counts.texts;
+        label(t);  // met
+        label(t);  // learnt
+        texts += label(t);
     }
     hooks::set_gdi_mode(p.h.module(), hooks::gdi_mode::real);
     return {fills, texts};
@@ -434,8 +436,8 @@ TEST_F(paths, HostsOfEveryKindPaintBothPathsAlike)
     HFONT underlined = font_with(13, [](LOGFONTA &lf) { lf.lfUnderline = TRUE; });
     HFONT struck = font_with(13, [](LOGFONTA &lf) { lf.lfStrikeOut = TRUE; });
     HFONT turned = font_with(13, [](LOGFONTA &lf) { lf.lfEscapement = lf.lfOrientation = 900; });
-    HFONT grey = font_with(13, [](LOGFONTA &lf) { lf.lfQuality = ANTIALIASED_QUALITY; });
-    HFONT cleartype = font_with(15, [](LOGFONTA &lf) { lf.lfQuality = CLEARTYPE_QUALITY; });
+    HFONT grey = font_with(17, [](LOGFONTA &lf) { lf.lfQuality = ANTIALIASED_QUALITY; });
+    HFONT cleartype = font_with(20, [](LOGFONTA &lf) { lf.lfQuality = CLEARTYPE_QUALITY; });
     auto transform = [](float m11, float m12, float m21, float m22, float dx, float dy) {
         return [=](HDC dc) {
             SetGraphicsMode(dc, GM_ADVANCED);
@@ -948,4 +950,83 @@ TEST_F(paths, AFillBeforeAnyColourPaintsNothing)
     both([](side &p) { p.h.stream("z_boxf", {0, 0, 50, 50}); });
     EXPECT_TRUE(fast->s.painted(UNTOUCHED).empty());
     EXPECT_TRUE(gdi->s.painted(UNTOUCHED).empty());
+}
+// ---- smoothed text ---------------------------------------------------------------------------
+// A smoothed glyph's pixel is GDI's blend of the text colour and the pixel
+// beneath. On a face of one colour, each text in each pair of colours is
+// written as GDI painted it once; on any other background GDI paints it.
+TEST_F(paths, SmoothedTextPaintsTheSameOnEveryBackground)
+{
+    struct {
+        const char *what;
+        HFONT font;
+    } faces[] = {
+        {"greyscale", font_with(17, [](LOGFONTA &lf) { lf.lfQuality = ANTIALIASED_QUALITY; })},
+        {"greyscale, large and bold", font_with(24, [](LOGFONTA &lf) {
+             lf.lfQuality = ANTIALIASED_QUALITY;
+             lf.lfWeight = FW_BOLD;
+         })},
+        {"ClearType", font_with(18, [](LOGFONTA &lf) { lf.lfQuality = CLEARTYPE_QUALITY; })},
+        {"ClearType italic", font_with(17, [](LOGFONTA &lf) {
+             lf.lfQuality = CLEARTYPE_QUALITY;
+             lf.lfItalic = TRUE;
+         })},
+    };
+    const int colours[][3] = {{0, 0, 0}, {255, 255, 255}, {191, 191, 191}, {0, 0, 127}, {200, 4, 4},
+                              {255, 255, 138}, {17, 230, 99}};
+    const char *const texts[] = {"   edit", "Allani 12", "The quick brown fox", "W", "Ok"};
+    ASSERT_TRUE(hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::counted));
+    for (auto &f : faces) {
+        use_font(f.font);
+        // The face is smoothed here, or the test would measure something else:
+        // white on black, GDI leaves greys.
+        gdi->s.clear(0);
+        gdi->h.call("z_siroiro", &gdi->s.ctx);
+        gdi->h.stream("z_mes", {"Allani 12", 2, 2});
+        std::set<uint32_t> shades;
+        for (uint32_t c : gdi->s.pixels()) shades.insert(c);
+        ASSERT_GT(shades.size(), 2u) << f.what << " is not smoothed";
+        both([](side &p) { p.s.clear(UNTOUCHED); });
+        int k = 0;
+        for (auto &bg : colours)
+            for (auto &fg : colours) {
+                const char *t = texts[k++ % 5];
+                int x = k % 7 - 3, y = k % 5 * 20 + 3;  // partly off the left edge too
+                // Frame after frame: the face, then its label.
+                auto frame = [&](side &p) {
+                    p.h.call("z_color", &p.s.ctx, bg[0], bg[1], bg[2]);
+                    p.h.stream("z_boxf", {-5, y - 4, 159, y + 28});
+                    p.h.call("z_color", &p.s.ctx, fg[0], fg[1], fg[2]);
+                    p.h.stream("z_mes", {t, x, y});
+                };
+                both(frame);  // met
+                both(frame);  // learnt
+                hooks::counts = {};
+                both(frame);
+                EXPECT_EQ(hooks::counts.texts, 0) << f.what << ": '" << t << "' on a face of one colour";
+                ASSERT_EQ(differing(), 0) << f.what << ": '" << t << "' in " << fg[0] << "," << fg[1] << ","
+                                          << fg[2] << " on " << bg[0] << "," << bg[1] << "," << bg[2];
+            }
+        // On two colours, and over its own earlier self: GDI paints it.
+        both([](side &p) {
+            p.h.call("z_siroiro", &p.s.ctx);
+            p.h.stream("z_boxf", {0, 0, 159, 119});
+            p.h.call("z_aoiro", &p.s.ctx);
+            p.h.stream("z_boxf", {0, 0, 14, 119});
+            p.h.call("z_kuroiro", &p.s.ctx);
+        });
+        for (int round = 0; round < 3; round++) {
+            hooks::counts = {};
+            both([](side &p) { p.h.stream("z_mes", {"Allani 12", 10, 40}); });
+            EXPECT_EQ(hooks::counts.texts, 1) << f.what << ": over two colours";
+            ASSERT_EQ(differing(), 0) << f.what << ": over two colours, round " << round;
+        }
+        for (int round = 0; round < 3; round++) {
+            both([round](side &p) { p.h.stream("z_mes", {"Allani 12", 10, 70 + round}); });
+            ASSERT_EQ(differing(), 0) << f.what << ": over itself, round " << round;
+        }
+        use_font(fast->s.font);
+    }
+    hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::real);
+    for (auto &f : faces) DeleteObject(f.font);
 }

@@ -1,34 +1,45 @@
-// Text written straight into a screen's 24-bit rows from masks that GDI
-// itself painted. A label is painted in the same font, frame after frame:
-// the second time a text is met in a font, TextOutA draws it once, white on
-// black, into a scratch DIB, and the pixels it set are kept as the text's
-// mask with their offset from the pen. From then on the mask is written in
-// the DC's text colour, clipped as GDI clips.
+// Text written straight into a screen's 24-bit rows from what GDI itself
+// painted. A label is painted in the same font, frame after frame: the
+// second time a text is met in a font, TextOutA draws it once into a scratch
+// DIB, white on black, and what it lit is kept with its offset from the pen.
+//
+// - In a binary font (no smoothing), the lit pixels are the text's mask,
+//   written from then on in the DC's text colour, clipped as GDI clips.
+// - In a smoothed font, a pixel is GDI's blend of the text colour and the
+//   pixel beneath, and the blend is GDI's own (ClearType blends each
+//   subpixel, with its own gamma). It is not computed here: the lit pixels
+//   only give the text's shape, its box. Where every pixel of the screen
+//   under that box that GDI may write is of one colour, TextOutA paints the
+//   text once more on a scratch of that colour, in the text colour, and the
+//   result is kept for that pair of colours and written wherever the text
+//   meets them again. Elsewhere GDI paints. A blend that depends on anything
+//   but the pixel beneath, the colour and the text would show in the tests.
 //
 // Whole texts are kept, not single characters: GDI places each glyph of a
 // TrueType font at its fractional pen position, so the pixels of a character
-// depend on the characters before it, and only the whole text's mask is
-// exactly what TextOutA paints. A text moved by whole pixels is the same
-// mask moved.
+// depend on the characters before it, and only the whole text is exactly
+// what TextOutA paints. For the same reason a text's bytes are never split
+// into characters, so any code page serves, multi-byte ones too. A text
+// moved by whole pixels is the same text moved.
 //
-// A font whose masks hold anything but the two colours (it is smoothed), a
-// font of a code page that is not single-byte, or a large one, is painted by
-// GDI for good. Masks live in one static store and the texts in a fixed
-// table; when either is full everything starts again. Nothing is allocated.
+// Everything lives in one static store and fixed tables; when either is
+// full everything starts again. Nothing is allocated.
 #include <cstring>
 
 #include "draw/paint.h"
 
 constexpr int FONT_SLOTS = 16;
-constexpr int TEXT_SLOTS = 512;
-constexpr uint32_t STORE_BYTES = 256 * 1024;     // 256 KB of masks, a bit a pixel, each row whole bytes
-constexpr int MAX_CELL = 64;                      // taller or wider fonts go to GDI
-constexpr int SEEN_SLOTS = 1024;                  // texts met once, by hash
-constexpr int SEEN_WAYS = 4;                      // hashes a bucket of them holds
+constexpr int TEXT_SLOTS = 1024;
+constexpr uint32_t STORE_BYTES = 2u << 20;  // 2 MB: masks a bit a pixel, smoothed texts 3 bytes a pixel
+constexpr int MAX_CELL = 128;               // taller or wider fonts go to GDI
+constexpr size_t MAX_SCRATCH = 16u << 20;   // bytes of the largest scratch a text is painted on
+constexpr int SEEN_SLOTS = 1024;            // texts met once, by hash
+constexpr int SEEN_WAYS = 4;                // hashes a bucket of them holds
 
 struct font_entry {
     bool used;
-    bool direct;  // binary, single-byte, small: its texts may be kept
+    bool direct;  // its texts may be kept
+    bool smooth;  // GDI blends its edges: kept per pair of colours
     HGDIOBJ font;
     LOGFONTW lf;  // with the handle: handles are reused after deletion
     int32_t cell_w, cell_h;
@@ -36,14 +47,23 @@ struct font_entry {
     int32_t break_extent;  // the break character's extent when nothing is justified
 };
 
+enum text_kind : uint8_t {
+    MASK,    // a binary font's text: a bit a pixel, written in any colour
+    SHAPE,   // a smoothed font's text: its box alone
+    PAINTED  // a smoothed font's text as GDI paints it in fg over bg, 3 bytes a pixel
+};
+
 struct text_entry {
     bool used;
-    bool direct;    // false: GDI paints this text (its capture failed)
-    uint8_t font;   // index in fonts
+    bool direct;  // false: GDI paints this text (it could not be kept)
+    text_kind kind;
+    uint8_t font;  // index in fonts
     uint8_t len;
     char text[MAX_TEXT];
-    int16_t x0, y0;  // the mask's top-left from the pen
-    uint16_t w, h;   // 0 x 0: nothing painted
+    COLORREF fg;   // PAINTED: the text colour
+    uint32_t bg;   // PAINTED: the pixel beneath, blue in the low byte
+    int32_t x0, y0;  // the box's top-left from the pen
+    int32_t w, h;    // 0 x 0: nothing painted
     uint32_t at;     // first byte in the store
 };
 
@@ -64,23 +84,13 @@ void glyphs_reset()
 // The bytes of a mask row w pixels wide: bit k of byte j is pixel 8j + k.
 static uint32_t row_bytes(uint32_t w) { return (w + 7u) / 8u; }
 
-static uint32_t hash_of(int font, const char *text, int n)
+static uint32_t hash_of(int font, text_kind kind, const char *text, int n, COLORREF fg, uint32_t bg)
 {
-    uint32_t h = 2166136261u ^ (uint32_t)font;
+    uint32_t h = 2166136261u ^ (uint32_t)font ^ (uint32_t)kind << 8;
     for (int k = 0; k < n; k++) h = (h ^ (uint8_t)text[k]) * 16777619u;
+    h = (h ^ fg) * 16777619u;
+    h = (h ^ bg) * 16777619u;
     return h ? h : 1;
-}
-
-// Code pages of one byte a character, written left to right.
-static bool single_byte(int charset)
-{
-    switch (charset) {
-    case ANSI_CHARSET: case EASTEUROPE_CHARSET: case RUSSIAN_CHARSET: case GREEK_CHARSET:
-    case TURKISH_CHARSET: case BALTIC_CHARSET:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // ---- the scratch DIB ---------------------------------------------------------------------
@@ -119,7 +129,7 @@ static HBITMAP make_dib(HDC dc, int w, int h, uint8_t **bits)
 }
 
 // A memory DC with the font, white text over a transparent background, and
-// a w x h DIB.
+// a w x h DIB (w a multiple of 4, so its rows are 3 * w bytes).
 static bool open_scratch(scratch &s, HDC like, HGDIOBJ font, int w, int h)
 {
     s = {CreateCompatibleDC(like), nullptr, nullptr, nullptr, nullptr, w, h};
@@ -146,6 +156,27 @@ static void close_scratch(scratch &s)
 // nothing behind, so it is tried again when the font or text is met next.
 enum learning { LEARNT, UNSUITABLE, FAILED };
 
+// Whether GDI smooths the font: its probe text, white on black, lights
+// pixels that are neither.
+static learning smoothing(HDC dc, font_entry &f)
+{
+    static const char probe[] = "Wg8&";
+    int pad = f.cell_w + f.cell_h;
+    int w = (4 * f.cell_w + 2 * pad + 3) & ~3, h = f.cell_h + 2 * pad;
+    scratch s;
+    bool ok = open_scratch(s, dc, f.font, w, h);
+    if (ok) {
+        memset(s.bits, 0, (size_t)3 * (size_t)w * (size_t)h);
+        ok = TextOutA(s.dc, pad, pad, probe, 4);
+        GdiFlush();
+    }
+    f.smooth = false;
+    for (size_t k = 0; ok && k < (size_t)3 * (size_t)w * (size_t)h; k++)
+        if (s.bits[k] && s.bits[k] != 0xFF) f.smooth = true;
+    close_scratch(s);
+    return ok ? LEARNT : FAILED;
+}
+
 static learning learn_font(HDC dc, font_entry &f)
 {
     scratch s;
@@ -154,8 +185,7 @@ static learning learn_font(HDC dc, font_entry &f)
     learning l = FAILED;
     if (open_scratch(s, dc, f.font, 4, 1) && GetTextMetricsW(s.dc, &tm)) {
         l = UNSUITABLE;
-        if (single_byte(tm.tmCharSet) && tm.tmHeight > 0 && tm.tmHeight <= MAX_CELL && tm.tmMaxCharWidth > 0 &&
-            tm.tmMaxCharWidth <= MAX_CELL) {
+        if (tm.tmHeight > 0 && tm.tmHeight <= MAX_CELL && tm.tmMaxCharWidth > 0 && tm.tmMaxCharWidth <= MAX_CELL) {
             f.cell_w = tm.tmMaxCharWidth;
             f.cell_h = tm.tmHeight;
             f.break_char = tm.tmBreakChar;
@@ -164,7 +194,7 @@ static learning learn_font(HDC dc, font_entry &f)
         }
     }
     close_scratch(s);
-    return l;
+    return l == LEARNT ? smoothing(dc, f) : l;
 }
 
 static int font_index(HDC dc, HGDIOBJ font, const LOGFONTW &lf)
@@ -190,32 +220,45 @@ static int font_index(HDC dc, HGDIOBJ font, const LOGFONTW &lf)
 
 // ---- texts -------------------------------------------------------------------------------------
 
-// The text painted by GDI at the pen (pad, pad) of a scratch large enough
-// for it and its overhangs (no character is wider than the font's widest
-// cell); its lit pixels become the mask.
+// The scratch a text is painted on: its pen at (pad, pad), room for the
+// text's extent in the DC and its overhangs (no character reaches further
+// than the font's widest cell) all round.
+static learning open_text_scratch(scratch &s, HDC dc, const font_entry &f, const text_entry &t, int &pad)
+{
+    s = {};
+    SIZE extent;
+    if (!GetTextExtentPoint32A(dc, t.text, t.len, &extent)) return FAILED;
+    pad = f.cell_w + f.cell_h;
+    int64_t w = ((int64_t)extent.cx + 2 * pad + 3) & ~(int64_t)3, h = (int64_t)f.cell_h + 2 * pad;
+    if (extent.cx < 0 || (size_t)(3 * w * h) > MAX_SCRATCH) return UNSUITABLE;
+    return open_scratch(s, dc, f.font, (int)w, (int)h) ? LEARNT : FAILED;
+}
+
+// The text painted by GDI white on black: its lit pixels give its box, and
+// in a binary font they are its mask.
 static learning capture(HDC dc, font_entry &f, text_entry &t)
 {
-    int pad = f.cell_w + f.cell_h;
-    int w = (t.len * f.cell_w + 2 * pad + 3) & ~3, h = f.cell_h + 2 * pad;
     scratch s;
-    bool ok = open_scratch(s, dc, f.font, w, h);
+    int pad;
+    learning opened = open_text_scratch(s, dc, f, t, pad);
+    bool ok = opened == LEARNT;
     if (ok) {
-        memset(s.bits, 0, (size_t)3 * (size_t)w * (size_t)h);
+        memset(s.bits, 0, (size_t)3 * (size_t)s.w * (size_t)s.h);
         ok = TextOutA(s.dc, pad, pad, t.text, t.len);
         GdiFlush();
     }
     if (!ok) {
         close_scratch(s);
-        return FAILED;
+        return opened == UNSUITABLE ? UNSUITABLE : FAILED;
     }
+    int w = s.w, h = s.h;
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
     for (int y = 0; ok && y < h; y++)
         for (int x = 0; x < w; x++) {
             const uint8_t *p = scratch_pixel(s, x, y);
             if (!(p[0] | p[1] | p[2])) continue;
-            if ((p[0] & p[1] & p[2]) != 0xFF) {
-                f.direct = false;  // smoothed: no mask can say it
-                ok = false;
+            if ((p[0] & p[1] & p[2]) != 0xFF && !f.smooth) {
+                ok = false;  // smoothed after all: no mask can say it
                 break;
             }
             if (x < x0) x0 = x;
@@ -225,16 +268,16 @@ static learning capture(HDC dc, font_entry &f, text_entry &t)
         }
     // A text that reaches the scratch's edge may go on beyond it.
     if (ok && x1 >= 0 && (x0 == 0 || y0 == 0 || x1 == w - 1 || y1 == h - 1)) ok = false;
-    uint32_t need = x1 < 0 ? 0 : row_bytes((uint32_t)(x1 - x0 + 1)) * (uint32_t)(y1 - y0 + 1);
+    uint32_t need = x1 < 0 || f.smooth ? 0 : row_bytes((uint32_t)(x1 - x0 + 1)) * (uint32_t)(y1 - y0 + 1);
     bool room = store_used + need <= STORE_BYTES;
     if (ok && room) {
         t.at = store_used;
         if (x1 >= 0) {
-            t.x0 = (int16_t)(x0 - pad), t.y0 = (int16_t)(y0 - pad);
-            t.w = (uint16_t)(x1 - x0 + 1), t.h = (uint16_t)(y1 - y0 + 1);
+            t.x0 = x0 - pad, t.y0 = y0 - pad;
+            t.w = x1 - x0 + 1, t.h = y1 - y0 + 1;
             // Every byte is written whole, over whatever an earlier round of
             // the store left there.
-            for (int y = y0; y <= y1; y++)
+            for (int y = y0; need && y <= y1; y++)
                 for (int x = x0; x <= x1; x += 8) {
                     uint8_t byte = 0;
                     for (int k = 0; k < 8 && x + k <= x1; k++)
@@ -245,6 +288,50 @@ static learning capture(HDC dc, font_entry &f, text_entry &t)
     }
     close_scratch(s);
     return !ok ? UNSUITABLE : room ? LEARNT : FAILED;
+}
+
+// The text painted by GDI in fg on a scratch of the one colour bg: the
+// pixels of its box are kept. GDI must have written nothing outside the box.
+static learning capture_painted(HDC dc, font_entry &f, const text_entry &shape, text_entry &t)
+{
+    uint32_t need = (uint32_t)3 * (uint32_t)shape.w * (uint32_t)shape.h;
+    if (need > STORE_BYTES / 2) return UNSUITABLE;
+    if (store_used + need > STORE_BYTES) return FAILED;
+    scratch s;
+    int pad;
+    learning opened = open_text_scratch(s, dc, f, t, pad);
+    bool ok = opened == LEARNT && SetTextColor(s.dc, t.fg) != CLR_INVALID;
+    if (ok) {
+        uint8_t b0 = (uint8_t)t.bg, b1 = (uint8_t)(t.bg >> 8), b2 = (uint8_t)(t.bg >> 16);
+        for (size_t k = 0; k < (size_t)s.w * (size_t)s.h; k++)
+            s.bits[3 * k] = b0, s.bits[3 * k + 1] = b1, s.bits[3 * k + 2] = b2;
+        ok = TextOutA(s.dc, pad, pad, t.text, t.len);
+        GdiFlush();
+    }
+    if (!ok) {
+        close_scratch(s);
+        return opened == UNSUITABLE ? UNSUITABLE : FAILED;
+    }
+    int bx0 = shape.x0 + pad, by0 = shape.y0 + pad, bx1 = bx0 + shape.w, by1 = by0 + shape.h;
+    for (int y = 0; ok && y < s.h; y++)
+        for (int x = 0; x < s.w; x++) {
+            if (x >= bx0 && x < bx1 && y >= by0 && y < by1) continue;
+            const uint8_t *p = scratch_pixel(s, x, y);
+            if ((uint32_t)(p[0] | p[1] << 8 | p[2] << 16) != t.bg) {
+                ok = false;  // the box did not hold it
+                break;
+            }
+        }
+    if (ok) {
+        t.at = store_used;
+        t.x0 = shape.x0, t.y0 = shape.y0, t.w = shape.w, t.h = shape.h;
+        for (int y = by0; y < by1; y++) {
+            memcpy(store + store_used, scratch_pixel(s, bx0, y), (size_t)3 * (size_t)shape.w);
+            store_used += 3 * (uint32_t)shape.w;
+        }
+    }
+    close_scratch(s);
+    return ok ? LEARNT : UNSUITABLE;
 }
 
 // Whether a text of hash h was met before; if not, it is noted, newest first
@@ -260,41 +347,66 @@ static bool met_before(uint32_t h)
     return false;
 }
 
-// The text's entry, captured now if it is met for the second time; null
-// while it has been met only once (GDI paints it then).
-static const text_entry *text_for(HDC dc, int fi, const char *text, int n)
+// The entry of the text of this kind and colours, when it is kept; else the
+// free slot it may take (null when there is none near its hash).
+static text_entry *find_text(int fi, text_kind kind, const char *text, int n, COLORREF fg, uint32_t bg,
+                             text_entry **free_slot)
 {
-    uint32_t h = hash_of(fi, text, n);
-    text_entry *free_slot = nullptr;
+    uint32_t h = hash_of(fi, kind, text, n, fg, bg);
+    *free_slot = nullptr;
     for (uint32_t probe = 0; probe < 8; probe++) {
         text_entry &t = texts[(h + probe) % TEXT_SLOTS];
         if (!t.used) {
-            if (!free_slot) free_slot = &t;
+            if (!*free_slot) *free_slot = &t;
             continue;
         }
-        if (t.font == fi && t.len == n && memcmp(t.text, text, (size_t)n) == 0) return &t;
+        if (t.font == fi && t.kind == kind && t.len == n && memcmp(t.text, text, (size_t)n) == 0 &&
+            (kind != PAINTED || (t.fg == fg && t.bg == bg)))
+            return &t;
     }
-    if (!met_before(h)) return nullptr;
+    return nullptr;
+}
+
+// A slot for a new entry; when the tables or the store are too full,
+// everything starts again, the font at index fi kept (as index 0).
+static text_entry *new_text(int &fi, text_kind kind, const char *text, int n, COLORREF fg, uint32_t bg,
+                            text_entry *free_slot)
+{
     if (!free_slot || store_used > STORE_BYTES - STORE_BYTES / 8) {  // full: start again
         font_entry keep = fonts[fi];
         glyphs_reset();
         fonts[0] = keep;
         fi = 0;
-        free_slot = &texts[hash_of(fi, text, n) % TEXT_SLOTS];
+        free_slot = &texts[hash_of(fi, kind, text, n, fg, bg) % TEXT_SLOTS];
     }
     text_entry &t = *free_slot;
     t = {};
     t.used = true;
+    t.kind = kind;
     t.font = (uint8_t)fi;
     t.len = (uint8_t)n;
+    t.fg = fg;
+    t.bg = bg;
     memcpy(t.text, text, (size_t)n);
-    learning l = capture(dc, fonts[fi], t);
-    t.direct = l == LEARNT;
+    return &t;
+}
+
+// The text's mask or shape, captured now if it is met for the second time;
+// null while it has been met only once (GDI paints it then).
+static const text_entry *text_for(HDC dc, int fi, const char *text, int n)
+{
+    text_kind kind = fonts[fi].smooth ? SHAPE : MASK;
+    text_entry *free_slot;
+    if (text_entry *t = find_text(fi, kind, text, n, 0, 0, &free_slot)) return t;
+    if (!met_before(hash_of(fi, kind, text, n, 0, 0))) return nullptr;
+    text_entry *t = new_text(fi, kind, text, n, 0, 0, free_slot);
+    learning l = capture(dc, fonts[fi], *t);
+    t->direct = l == LEARNT;
     if (l == FAILED) {
-        t.used = false;
+        t->used = false;
         return nullptr;
     }
-    return &t;
+    return t;
 }
 
 // ---- drawing ----------------------------------------------------------------------------------
@@ -310,6 +422,65 @@ const text_entry *glyphs_mask(HDC dc, HGDIOBJ font, const LOGFONTW &lf, const ch
     *why = FONT_NOT_KEPT;
     if (!fonts[t->font].direct) return nullptr;  // the tables may have started again
     *why = PAINT_DIRECT;
+    return t;
+}
+
+bool glyphs_smoothed(const text_entry &t) { return t.kind == SHAPE; }
+
+// The part of a box at (x + x0, y + y0), w x h, inside the raster's clip
+// box: columns gx0..gx1 and rows gy0..gy1 of it, found in 64 bits, as the
+// box may lie anywhere. False when nothing of it is inside.
+struct box_part {
+    int64_t left, top;
+    int32_t gx0, gx1, gy0, gy1;
+};
+
+static bool visible_part(const raster &r, const text_entry &t, int32_t x, int32_t y, box_part &b)
+{
+    b.left = (int64_t)x + t.x0, b.top = (int64_t)y + t.y0;
+    auto clamp = [](int64_t v, int32_t size) { return (int32_t)(v < 0 ? 0 : v > size ? size : v); };
+    b.gx0 = clamp(r.x0 - b.left, t.w), b.gx1 = clamp(r.x1 - b.left, t.w);
+    b.gy0 = clamp(r.y0 - b.top, t.h), b.gy1 = clamp(r.y1 - b.top, t.h);
+    return b.gx0 < b.gx1 && b.gy0 < b.gy1;
+}
+
+background glyphs_background(const raster &r, const text_entry &shape, int32_t x, int32_t y, uint32_t *bg)
+{
+    box_part b;
+    if (!visible_part(r, shape, x, y, b)) return NOTHING_SHOWN;
+    before_direct_write();  // what GDI painted there is part of it
+    const uint8_t *first = raster_row(r, b.top + b.gy0) + 3 * (b.left + b.gx0);
+    *bg = (uint32_t)(first[0] | first[1] << 8 | first[2] << 16);
+    for (int32_t gy = b.gy0; gy < b.gy1; gy++) {
+        const uint8_t *p = raster_row(r, b.top + gy) + 3 * (b.left + b.gx0);
+        for (int32_t gx = b.gx0; gx < b.gx1; gx++, p += 3)
+            if (p[0] != first[0] || p[1] != first[1] || p[2] != first[2]) return MIXED;
+    }
+    return FLAT;
+}
+
+const text_entry *glyphs_painted(HDC dc, const text_entry &shape, COLORREF fg, uint32_t bg, paint_choice *why)
+{
+    int fi = shape.font;
+    text_entry *free_slot;
+    *why = PAINT_DIRECT;
+    if (text_entry *t = find_text(fi, PAINTED, shape.text, shape.len, fg, bg, &free_slot)) {
+        if (!t->direct) *why = TEXT_NOT_LEARNT;
+        return t->direct ? t : nullptr;
+    }
+    char text[MAX_TEXT];
+    int n = shape.len;
+    memcpy(text, shape.text, (size_t)n);  // the shape's slot may be taken if everything starts again
+    text_entry keep = shape;
+    text_entry *t = new_text(fi, PAINTED, text, n, fg, bg, free_slot);
+    keep.font = (uint8_t)fi;
+    learning l = capture_painted(dc, fonts[fi], keep, *t);
+    t->direct = l == LEARNT;
+    if (l == FAILED) t->used = false;
+    if (l != LEARNT) {
+        *why = TEXT_NOT_LEARNT;
+        return nullptr;
+    }
     return t;
 }
 
@@ -334,30 +505,35 @@ bool glyphs_justified(HDC dc, const text_entry &t)
     return j;
 }
 
-void glyphs_write(const raster &r, const text_entry &mask, int32_t x, int32_t y, COLORREF colour)
+void glyphs_write(const raster &r, const text_entry &t, int32_t x, int32_t y, COLORREF colour)
 {
-    const text_entry *t = &mask;
+    box_part b;
+    if (!visible_part(r, t, x, y, b)) return;
     before_direct_write();
+    int32_t px0 = (int32_t)(b.left + b.gx0);  // on the screen, as every pixel written
+    if (t.kind == PAINTED) {
+        // What differs from the colour beneath is what GDI wrote.
+        uint8_t b0 = (uint8_t)t.bg, b1 = (uint8_t)(t.bg >> 8), b2 = (uint8_t)(t.bg >> 16);
+        for (int32_t gy = b.gy0; gy < b.gy1; gy++) {
+            uint8_t *p = raster_row(r, b.top + gy) + (size_t)3 * (size_t)px0;
+            const uint8_t *q = store + t.at + (size_t)3 * ((size_t)gy * (size_t)t.w + (size_t)b.gx0);
+            for (int32_t gx = b.gx0; gx < b.gx1; gx++, p += 3, q += 3)
+                if (q[0] != b0 || q[1] != b1 || q[2] != b2) p[0] = q[0], p[1] = q[1], p[2] = q[2];
+        }
+        return;
+    }
     uint8_t b0 = (uint8_t)(colour >> 16), b1 = (uint8_t)(colour >> 8), b2 = (uint8_t)colour;
-    // Only the mask's part inside the clip box is read: columns gx0..gx1 and
-    // rows gy0..gy1 of it, found in 64 bits, as the mask may lie anywhere.
-    int64_t left = (int64_t)x + t->x0, top = (int64_t)y + t->y0;
-    auto clamp = [](int64_t v, int32_t size) { return (int32_t)(v < 0 ? 0 : v > size ? size : v); };
-    int32_t gx0 = clamp(r.x0 - left, t->w), gx1 = clamp(r.x1 - left, t->w);
-    int32_t gy0 = clamp(r.y0 - top, t->h), gy1 = clamp(r.y1 - top, t->h);
-    if (gx0 >= gx1 || gy0 >= gy1) return;
-    int32_t px0 = (int32_t)(left + gx0);  // on the screen, as every pixel written
-    uint32_t bytes = row_bytes(t->w);
-    for (int32_t gy = gy0; gy < gy1; gy++) {
-        uint8_t *row = raster_row(r, top + gy);
-        const uint8_t *m = store + t->at + (uint32_t)gy * bytes;
-        for (int32_t j = gx0 >> 3; j < (gx1 + 7) >> 3; j++) {
+    uint32_t bytes = row_bytes((uint32_t)t.w);
+    for (int32_t gy = b.gy0; gy < b.gy1; gy++) {
+        uint8_t *row = raster_row(r, b.top + gy);
+        const uint8_t *m = store + t.at + (uint32_t)gy * bytes;
+        for (int32_t j = b.gx0 >> 3; j < (b.gx1 + 7) >> 3; j++) {
             unsigned v = m[j];
             while (v) {
                 int32_t gx = 8 * j + __builtin_ctz(v);
                 v &= v - 1;
-                if (gx < gx0 || gx >= gx1) continue;
-                uint8_t *p = row + 3 * (px0 + (gx - gx0));
+                if (gx < b.gx0 || gx >= b.gx1) continue;
+                uint8_t *p = row + 3 * (px0 + (gx - b.gx0));
                 p[0] = b0, p[1] = b1, p[2] = b2;
             }
         }

@@ -14,7 +14,8 @@
 //     region (a complex region clips in ways one box cannot say);
 //   - a fill's brush is one the library made from an RGB colour, a text's
 //     colour is RGB, its DC's text modes are the plain ones, its font is kept
-//     and the text learnt, and no justification is set;
+//     and the text learnt, no justification is set, and a smoothed text
+//     stands on one colour;
 //   - every coordinate lies within what GDI keeps exactly.
 //
 // Anything that cannot be confirmed (a query that fails, a value never seen)
@@ -281,7 +282,18 @@ paint_choice text_choice(screen_ctx *s, int32_t x, int32_t y, const char *text, 
     paint_choice why = PAINT_DIRECT;
     *mask = glyphs_mask(dc, font, lf, text, n, &why);
     if (!*mask) return why;
-    // The costliest question, so the last.
+    // The costliest question: asked once a call, once the text is known.
     if (glyphs_justified(dc, **mask)) return TEXT_JUSTIFIED;
+    if (glyphs_smoothed(**mask)) {
+        uint32_t bg = 0;
+        background under = glyphs_background(**px, **mask, x, y, &bg);
+        if (under == MIXED) return BACKGROUND_NOT_FLAT;
+        if (under == NOTHING_SHOWN) {
+            *mask = nullptr;  // GDI would write nothing the clip box lets through
+            return PAINT_DIRECT;
+        }
+        *mask = glyphs_painted(dc, **mask, *colour, bg, &why);
+        if (!*mask) return why;
+    }
     return PAINT_DIRECT;
 }

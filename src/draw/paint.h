@@ -41,9 +41,10 @@ enum paint_choice {
     TEXT_MODES,             // an opaque background, an alignment, extra character spacing
     TEXT_TURNED,            // an escapement or orientation
     TEXT_LINES_UNDER_ROP2,  // underline or strike-out, drawn by GDI with the DC's ROP2
-    FONT_NOT_KEPT,          // a smoothed, multi-byte or large font
-    TEXT_NOT_LEARNT,        // met only once so far, or its capture failed
+    FONT_NOT_KEPT,          // a font too large to keep, or one that could not be read
+    TEXT_NOT_LEARNT,        // met only once so far, or it could not be kept
     TEXT_JUSTIFIED,         // the host set a justification
+    BACKGROUND_NOT_FLAT,    // a smoothed text over more than one colour: GDI blends it with each
 };
 
 // A fill of FillRect's rectangle (left, top, right, bottom: right and bottom
@@ -77,14 +78,26 @@ void raster_load(bool allow_sse2);
 void raster_fill(const raster &r, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t bgr);
 
 // ---- glyphs.cpp ----
-constexpr int MAX_TEXT = 64;  // the longest text kept as a mask
-// The mask of the n bytes in the DC's font, learnt the second time they are
-// met; null with FONT_NOT_KEPT or TEXT_NOT_LEARNT in *why.
+constexpr int MAX_TEXT = 255;  // the longest text kept
+// The mask of the n bytes in the DC's font (a smoothed font's: the text's
+// shape), learnt the second time they are met; null with FONT_NOT_KEPT or
+// TEXT_NOT_LEARNT in *why.
 const text_entry *glyphs_mask(HDC dc, HGDIOBJ font, const LOGFONTW &lf, const char *text, int n, paint_choice *why);
+// Whether the entry is a smoothed text's shape, which is written only as
+// GDI painted it over the one colour beneath.
+bool glyphs_smoothed(const text_entry &shape);
+// The screen beneath the shape at pen (x, y), where GDI may write it: of one
+// colour (*bg, blue in the low byte), of several, or nothing of it shown.
+enum background { FLAT, MIXED, NOTHING_SHOWN };
+background glyphs_background(const raster &r, const text_entry &shape, int32_t x, int32_t y, uint32_t *bg);
+// The shape's text as GDI paints it in fg over bg, painted now when it is
+// new; null with TEXT_NOT_LEARNT in *why when it cannot be kept.
+const text_entry *glyphs_painted(HDC dc, const text_entry &shape, COLORREF fg, uint32_t bg, paint_choice *why);
 // Whether the DC's justification (SetTextJustification) is set, as it shows
-// in the extent of the break character of the mask's font.
-bool glyphs_justified(HDC dc, const text_entry &mask);
-// The mask written with its pen at (x, y) in the colour, clipped as GDI clips.
-void glyphs_write(const raster &r, const text_entry &mask, int32_t x, int32_t y, COLORREF colour);
+// in the extent of the break character of the text's font.
+bool glyphs_justified(HDC dc, const text_entry &text);
+// The text written with its pen at (x, y), clipped as GDI clips: a mask in
+// the colour, a painted text as it was painted.
+void glyphs_write(const raster &r, const text_entry &text, int32_t x, int32_t y, COLORREF colour);
 // Forget every font (at unload).
 void glyphs_reset();
