@@ -1116,6 +1116,43 @@ TEST(checks, DebugOutputCarriesTheFindings)
     EXPECT_EQ(lines[1], finding);
 }
 
+// 0 or an empty value switches the checks off, as unset does: no file is
+// made for the findings, and nothing goes to the debug output.
+TEST(checks, ZeroOrEmptySwitchesThemOff)
+{
+    for (const char *value : {"0", ""}) {
+        DeleteFileA("0");
+        EXPECT_TRUE(debug_output_of(value).empty()) << "\"" << value << "\"";
+        EXPECT_EQ(GetFileAttributesA("0"), INVALID_FILE_ATTRIBUTES) << "\"" << value << "\"";
+    }
+}
+
+// ---- screens by id ---------------------------------------------------------------------------
+
+// A screen record given to a direct export is named by the id the host's
+// get_screen last handed it out by, and by its address until then.
+TEST(checks, ScreensAreNamedByTheIdTheHostGaveThem)
+{
+    checked c;
+    hostsim::screen &other = c.h->make_screen(2, 50, 40);
+    c.h->call("func3", &other.ctx, 0, 0, 0);
+    c.h->cur_screen = 2;
+    c.h->stream("z_boxf", {1, 2, 3, 4});
+    c.h->call("z_demdy01", &other.ctx, 0, 0, 16);
+    c.h->alias_screen(3, 2);  // the same record handed out as screen 3 too
+    c.h->cur_screen = 3;
+    c.h->stream("z_boxf", {1, 2, 3, 4});
+    c.h->call("z_sentakukuro", &other.ctx);
+    EXPECT_EQ(c.findings(),
+              fmt("tesmor: frame 0, call 1: func3(screen 0x%08lx, 0, 0, 0): null-buffer the text buffer is null; the "
+                  "title was not copied; pass a buffer of at least 260 bytes\n", (long)(uint32_t)(intptr_t)&other.ctx) +
+                  "tesmor: frame 0, call 3: z_demdy01(screen 2, 0, 0, 16): index-range the menu 16 is outside 0..15; "
+                  "the call painted nothing, changed nothing and returned 0; pass an index from 0 to 15\n"
+                  "tesmor: frame 0, call 5: z_sentakukuro(screen 3, 0, 0, 0): before-first-frame no z_aDDbT has run "
+                  "yet; nothing reacts to the pointer until the first z_aDDbT; call z_mouse, z_bl_bt and z_aDDbT "
+                  "before the first window\n");
+}
+
 // ---- the demo is the model script ----------------------------------------------------------
 
 // The demo's editor through the frames the benchmarks paint (a drag under
