@@ -229,8 +229,8 @@ TEST(checks, EachMistakeGivesItsLineAndDoneRightNone)
         {"no-screen", [](checked &c) { c.h->cur_screen = 9; c.h->stream("z_boxf", {1, 2, 3, 4}); },
          [](checked &c) { c.h->stream("z_boxf", {1, 2, 3, 4}); },
          [](checked &) { return std::string("tesmor: frame 0, call 1: z_boxf(1, 2, 3, 4): no-screen the current screen "
-                                            "id 9 names no screen; the call painted nothing and returned 0; make a "
-                                            "screen that exists the current one first\n"); }},
+                                            "id 9 names no screen; the call painted nothing and returned 0; make the "
+                                            "current screen one the host has\n"); }},
         {"no-source", [](checked &c) { c.h->stream("z_gcopy", {5, 0, 0, 4, 4, 0, 0}); },
          [](checked &c) { c.h->stream("z_gcopy", {1, 0, 0, 4, 4, 0, 0}); },
          [](checked &) { return std::string("tesmor: frame 0, call 1: z_gcopy(5, 0, 0, 4, 4, 0, 0): no-source the source "

@@ -283,7 +283,7 @@ static const struct {
 } rules[] = {
     {"index-range", "the call painted nothing, changed nothing and returned 0", "pass an index from 0 to 15"},
     {"null-screen", "the call painted nothing and returned 0", "pass the screen record the host gives"},
-    {"no-screen", "the call painted nothing and returned 0", "make a screen that exists the current one first"},
+    {"no-screen", "the call painted nothing and returned 0", "make the current screen one the host has"},
     {"no-source", "nothing was copied", "the offset counts from the current screen: for screen S write S - %ld"},
     {"null-variable", "nothing was read from or written to it", "pass an array the script has made"},
     {"null-result", "nothing was written", "pass a pointer to an int"},
