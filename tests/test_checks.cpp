@@ -99,17 +99,65 @@ static void choice_made_twice(checked &c, bool reset)
     for (int k = 0; k < 29; k++) { c.frame(390, 290); c.bar(); }
 }
 
+// A press and hold at (x, y) on window 0, which has a push button at client
+// (10, 10): on the title it begins a drag. The frame after has no
+// z_sentakukuro.
+static void press_then_no_erase(checked &c, int x, int y, bool on_button)
+{
+    int clicks = 0;
+    auto frame_body = [&] {
+        c.window();
+        clicks += c.h->stream("z_mado_button", {"b", 0, 10, 10, 63, 15, 0, 0}) == -10;
+        c.outline();
+    };
+    c.frame(x, y); frame_body();
+    c.frame(x, y, true, true); frame_body();
+    c.input(x, y); c.begin(); frame_body();
+    c.input(x, y); c.begin();
+    EXPECT_EQ(clicks, on_button ? 1 : 0);
+}
+
+// A drag under way, and a frame begun `begins` times.
+static void drag_frame_begun(checked &c, int begins)
+{
+    c.frame(150, 60); c.window(); c.outline();
+    c.frame(150, 60, true, true); c.window(); c.outline();  // the drag begins
+    c.input(170, 70, false, true);
+    for (int k = 0; k < begins; k++) c.begin();
+    c.erase(); c.window(); c.outline();
+    c.input(170, 70, false, true); c.begin();
+}
+
+// Three frames of window 0; from the second on its x and y are the xs and
+// ys z_aDDbT reported, in every frame when `always`, else in one only.
+static void placed_from_xs(checked &c, bool always)
+{
+    for (int f = 1; f <= 3; f++) {
+        c.frame();
+        bool fed = f > 1 && (always || f == 2);
+        c.h->stream("z_mado", {"w", 0, 200, 100, fed ? c.six[1][0] : 97, fed ? c.six[2][0] : 29, 0});
+        c.outline();
+    }
+}
+
 struct check_case {
     const char *id;
     std::function<void(checked &)> wrong, right;
     std::function<std::string(checked &)> line;  // the exact line the wrong sequence gives
 };
 
-static std::string fmt(const char *f, long v)
+static std::string fmt(const char *f, long v, long w = 0)
 {
-    char b[512];
-    snprintf(b, sizeof b, f, v);
+    char b[768];
+    snprintf(b, sizeof b, f, v, w);
     return b;
+}
+
+// A screen record the library has not seen handed out by the host's
+// get_screen: it can name it only by its address.
+static std::string unseen(const checked &c)
+{
+    return fmt("screen 0x%08lx", (long)(uint32_t)c.screen());
 }
 
 // Item 1 of menu 0 chosen in frame 3, item 0 of menu 1 in frame 6, up to
@@ -131,16 +179,22 @@ static void two_choices(checked &c, bool reset)
     for (int k = 0; k < 60; k++) { c.frame(390, 290); bars(); }
 }
 
-static var_desc no_data{};  // a variable whose data pointer is null
+static var_desc no_data{};
+
+// A drag's frame 3 without z_sentaku.
+static const std::string OUTLINE_MISSING_4 =
+    "tesmor: frame 4, call 1: z_aDDbT(var, var, var, var, var, var): outline-missing frame 3 had no z_sentaku; no "
+    "drag outline was drawn in it, and a drop moves the window only by the travel the latest z_sentaku kept; call "
+    "z_sentaku in every frame, after the last window\n";  // a variable whose data pointer is null
 
 TEST(checks, EachMistakeGivesItsLineAndDoneRightNone)
 {
     const check_case cases[] = {
         {"index-range", [](checked &c) { c.frame(); c.h->stream("z_mado", {"w", 16, 20, 10, 0, 0, 0}); },
          [](checked &c) { c.frame(); c.h->stream("z_mado", {"w", 15, 20, 10, 0, 0, 0}); },
-         [](checked &) { return std::string("tesmor: frame 1, call 3: z_mado(\"w\", 16, 20, 10, 0, 0, 0): index-range the "
-                                            "window slot 16 is outside 0..15; the call painted nothing, changed nothing "
-                                            "and returned 0\n"); }},
+         [](checked &) { return std::string("tesmor: frame 1, call 3: z_mado(\"w\", 16, 20, 10, 0, 0, 0): index-range "
+                                            "the window slot 16 is outside 0..15; the call painted nothing, changed "
+                                            "nothing and returned 0; pass an index from 0 to 15\n"); }},
         {"index-range, slots past 31",
          [](checked &c) {
              c.frame();
@@ -148,97 +202,111 @@ TEST(checks, EachMistakeGivesItsLineAndDoneRightNone)
              c.h->stream("z_bUt", {"File", 32, 1}); c.h->stream("z_a_bUt", {"Item", 0, 0});
          },
          [](checked &c) { c.frame(); c.window(0); c.h->stream("z_mado_boxf", {0, 0, 0, 5, 5}); c.bar(1); },
-         [](checked &) { return std::string("tesmor: frame 1, call 3: z_mado(\"w\", 32, 200, 100, 97, 29, 0): index-range "
-                                            "the window slot 32 is outside 0..15; the call painted nothing, changed "
-                                            "nothing and returned 0\n"
-                                            "tesmor: frame 1, call 4: z_mado_boxf(0, 0, 0, 5, 5): content-before-window "
-                                            "window 0 has had no z_mado in this frame; it was placed where the window "
-                                            "stood last frame\n"
-                                            "tesmor: frame 1, call 5: z_bUt(\"File\", 32, 1): index-range the menu 32 is "
-                                            "outside 0..15; the call painted nothing, changed nothing and returned 0\n"
-                                            "tesmor: frame 1, call 6: z_a_bUt(\"Item\", 0, 0): item-before-title title 0 "
-                                            "has had no z_bUt in this frame; the title's open list is painted over "
-                                            "it\n"); }},
+         [](checked &) { return std::string("tesmor: frame 1, call 3: z_mado(\"w\", 32, 200, 100, 97, 29, 0): "
+                                            "index-range the window slot 32 is outside 0..15; the call painted "
+                                            "nothing, changed nothing and returned 0; pass an index from 0 to 15\n"
+                                            "tesmor: frame 1, call 4: z_mado_boxf(0, 0, 0, 5, 5): "
+                                            "content-before-window window 0 has had no z_mado in this frame; it was "
+                                            "placed where the window stood last frame; paint it after window 0's "
+                                            "z_mado\n"
+                                            "tesmor: frame 1, call 5: z_bUt(\"File\", 32, 1): index-range the menu 32 "
+                                            "is outside 0..15; the call painted nothing, changed nothing and returned "
+                                            "0; pass an index from 0 to 15\n"
+                                            "tesmor: frame 1, call 6: z_a_bUt(\"Item\", 0, 0): item-before-title title "
+                                            "0 has had no z_bUt in this frame; the title's open list is painted over "
+                                            "it; call z_bUt for title 0 before its items\n"); }},
         {"index-range, a toggle slot",
          [](checked &c) { c.frame(); c.window(); c.h->stream("z_mado_button_o", {"t", 0, 0, 0, 0, 0, 0, 0, 16}); },
          [](checked &c) { c.frame(); c.window(); c.h->stream("z_mado_button_o", {"t", 0, 0, 0, 0, 0, 0, 0, 15}); },
          [](checked &) { return std::string("tesmor: frame 1, call 4: z_mado_button_o(\"t\", 0, 0, 0, 0, 0, 0, 0, 16): "
-                                            "index-range the toggle slot 16 is outside 0..15; the call painted nothing, "
-                                            "changed nothing and returned 0\n"); }},
+                                            "index-range the toggle slot 16 is outside 0..15; the call painted "
+                                            "nothing, changed nothing and returned 0; pass an index from 0 to 15\n"); }},
         {"null-screen", [](checked &c) { c.h->call("z_siroiro", 0); },
          [](checked &c) { c.h->call("z_siroiro", c.screen()); },
-         [](checked &) { return std::string("tesmor: frame 0, call 1: z_siroiro(0, 0, 0, 0): null-screen the screen record "
-                                            "is null; the call painted nothing and returned 0\n"); }},
+         [](checked &) { return std::string("tesmor: frame 0, call 1: z_siroiro(0, 0, 0, 0): null-screen the screen "
+                                            "record is null; the call painted nothing and returned 0; pass the screen "
+                                            "record the host gives\n"); }},
         {"no-screen", [](checked &c) { c.h->cur_screen = 9; c.h->stream("z_boxf", {1, 2, 3, 4}); },
          [](checked &c) { c.h->stream("z_boxf", {1, 2, 3, 4}); },
-         [](checked &) { return std::string("tesmor: frame 0, call 1: z_boxf(1, 2, 3, 4): no-screen the current screen id 9 "
-                                            "names no screen; the call painted nothing and returned 0\n"); }},
+         [](checked &) { return std::string("tesmor: frame 0, call 1: z_boxf(1, 2, 3, 4): no-screen the current screen "
+                                            "id 9 names no screen; the call painted nothing and returned 0; make the "
+                                            "current screen one the host has\n"); }},
         {"no-source", [](checked &c) { c.h->stream("z_gcopy", {5, 0, 0, 4, 4, 0, 0}); },
          [](checked &c) { c.h->stream("z_gcopy", {1, 0, 0, 4, 4, 0, 0}); },
          [](checked &) { return std::string("tesmor: frame 0, call 1: z_gcopy(5, 0, 0, 4, 4, 0, 0): no-source the source "
-                                            "screen id 5 names no screen; nothing was copied\n"); }},
+                                            "screen id 5, the current screen 0 plus the offset 5, names no screen; "
+                                            "nothing was copied; the offset counts from the current screen: for "
+                                            "screen S write S - 0\n"); }},
         {"null-variable",
          [](checked &c) { c.h->stream("z_aDDbT", {arg(nullptr, 0), c.six[1], c.six[2], c.six[3], c.six[4], c.six[5]}); },
          [](checked &c) { c.begin(); },
          [](checked &) { return std::string("tesmor: frame 1, call 1: z_aDDbT(null var, var, var, var, var, var): "
                                             "null-variable argument 1 is a null variable; nothing was read from or "
-                                            "written to it\n"); }},
+                                            "written to it; pass an array the script has made\n"); }},
         {"null-variable, no data",
          [](checked &c) { c.h->call("z_bl_mib", &no_data); }, [](checked &c) { c.h->call("z_bl_mib", c.six[4].var()); },
-         [](checked &) { return fmt("tesmor: frame 0, call 1: z_bl_mib(%ld, 0, 0, 0): null-variable the variable has no "
-                                    "data; nothing was read from or written to it\n", (long)(intptr_t)&no_data); }},
+         [](checked &) { return fmt("tesmor: frame 0, call 1: z_bl_mib(%ld, 0, 0, 0): null-variable the variable has "
+                                    "no data; nothing was read from or written to it; pass an array the script has "
+                                    "made\n", (long)(intptr_t)&no_data); }},
         {"null-result", [](checked &c) { c.h->call("func1", 0, 5); },
          [](checked &c) { int32_t v; c.h->call("func1", (int32_t)(intptr_t)&v, 5); },
-         [](checked &) { return std::string("tesmor: frame 0, call 1: func1(0, 5, 0, 0): null-result the result pointer is "
-                                            "null; nothing was written\n"); }},
+         [](checked &) { return std::string("tesmor: frame 0, call 1: func1(0, 5, 0, 0): null-result the result "
+                                            "pointer is null; nothing was written; pass a pointer to an int\n"); }},
         {"null-buffer", [](checked &c) { c.h->call("func3", c.screen(), 0, 0, 0); },
          [](checked &c) { char b[260]; c.h->call("func3", c.screen(), 0, 0, (int32_t)(intptr_t)b); },
-         [](checked &c) { return fmt("tesmor: frame 0, call 1: func3(%ld, 0, 0, 0): null-buffer the text buffer is null; "
-                                     "the title was not copied\n", c.screen()); }},
+         [](checked &c) { return "tesmor: frame 0, call 1: func3(" + unseen(c) + ", 0, 0, 0): null-buffer the text "
+                                 "buffer is null; the title was not copied; pass a buffer of at least 260 bytes\n"; }},
         {"before-first-frame", [](checked &c) { c.window(2); }, [](checked &c) { c.frame(); c.window(2); },
          [](checked &) { return std::string("tesmor: frame 0, call 1: z_mado(\"w\", 2, 200, 100, 97, 29, 0): "
                                             "before-first-frame no z_aDDbT has run yet; nothing reacts to the pointer "
-                                            "until the first z_aDDbT\n"); }},
+                                            "until the first z_aDDbT; call z_mouse, z_bl_bt and z_aDDbT before the "
+                                            "first window\n"); }},
         {"before-first-frame, window 0's content", [](checked &c) { c.h->stream("z_mado_boxf", {0, 0, 0, 5, 5}); },
          [](checked &c) { c.frame(); c.window(0); c.h->stream("z_mado_boxf", {0, 0, 0, 5, 5}); },
-         [](checked &) { return std::string("tesmor: frame 0, call 1: z_mado_boxf(0, 0, 0, 5, 5): before-first-frame no "
-                                            "z_aDDbT has run yet; nothing reacts to the pointer until the first z_aDDbT\n"
-                                            "tesmor: frame 0, call 1: z_mado_boxf(0, 0, 0, 5, 5): content-before-window "
-                                            "window 0 has had no z_mado in this frame; it was placed where the window "
-                                            "stood last frame\n"); }},
+         [](checked &) { return std::string("tesmor: frame 0, call 1: z_mado_boxf(0, 0, 0, 5, 5): before-first-frame "
+                                            "no z_aDDbT has run yet; nothing reacts to the pointer until the first "
+                                            "z_aDDbT; call z_mouse, z_bl_bt and z_aDDbT before the first window\n"
+                                            "tesmor: frame 0, call 1: z_mado_boxf(0, 0, 0, 5, 5): "
+                                            "content-before-window window 0 has had no z_mado in this frame; it was "
+                                            "placed where the window stood last frame; paint it after window 0's "
+                                            "z_mado\n"); }},
         {"no-frame-begin",
          [](checked &c) { c.frame(); c.h->call("z_mouse", 5, 5, 400, 300); c.h->call("z_mouse", 6, 6, 400, 300); },
          [](checked &c) { c.frame(); c.h->call("z_mouse", 5, 5, 400, 300); c.begin(); c.h->call("z_mouse", 6, 6, 400, 300); },
-         [](checked &) { return std::string("tesmor: frame 1, call 4: z_mouse(6, 6, 400, 300): no-frame-begin called again "
-                                            "with no z_aDDbT since the last time; the earlier input was overwritten, "
-                                            "unseen\n"); }},
+         [](checked &) { return std::string("tesmor: frame 1, call 4: z_mouse(6, 6, 400, 300): no-frame-begin called "
+                                            "again with no z_aDDbT since the last time; the earlier input was "
+                                            "overwritten, unseen; call z_aDDbT once in each frame, after its input\n"); }},
         {"no-frame-begin, z_bl_bt", [](checked &c) { c.frame(); c.h->call("z_bl_bt", 0, 0); c.h->call("z_bl_bt", 0, 0); },
          [](checked &c) { c.frame(); c.h->call("z_bl_bt", 0, 0); c.begin(); c.h->call("z_bl_bt", 0, 0); },
-         [](checked &) { return std::string("tesmor: frame 1, call 4: z_bl_bt(0, 0, 0, 0): no-frame-begin called again with "
-                                            "no z_aDDbT since the last time; the earlier input was overwritten, "
-                                            "unseen\n"); }},
-        {"pointer-mid-frame", [](checked &c) { c.frame(); c.window(); c.h->call("z_mouse", 5, 5, 400, 300); },
+         [](checked &) { return std::string("tesmor: frame 1, call 4: z_bl_bt(0, 0, 0, 0): no-frame-begin called again "
+                                            "with no z_aDDbT since the last time; the earlier input was overwritten, "
+                                            "unseen; call z_aDDbT once in each frame, after its input\n"); }},
+        {"pointer-mid-frame",
+         [](checked &c) { c.frame(); c.window(); c.h->call("z_mouse", 5, 5, 400, 300); c.outline(); },
          [](checked &c) { c.frame(); c.window(); c.outline(); c.h->call("z_mouse", 5, 5, 400, 300); },
-         [](checked &) { return std::string("tesmor: frame 1, call 4: z_mouse(5, 5, 400, 300): pointer-mid-frame called "
-                                            "after z_aDDbT and before z_sentaku; the outline's erase next frame misses "
-                                            "where z_sentaku drew it\n"); }},
+         [](checked &) { return std::string("tesmor: frame 1, call 4: z_mouse(5, 5, 400, 300): pointer-mid-frame "
+                                            "called after z_aDDbT and before z_sentaku; the outline's erase next frame "
+                                            "misses where z_sentaku drew it; send z_mouse and z_bl_bt before z_aDDbT, "
+                                            "or after z_sentaku\n"); }},
         {"erase-too-late",
          [](checked &c) { c.input(390, 290); c.begin(); c.window(); c.h->call("z_sentakukuro", c.screen()); },
          [](checked &c) { c.input(390, 290); c.begin(); c.h->call("z_sentakukuro", c.screen()); c.window(); },
-         [](checked &c) { return fmt("tesmor: frame 1, call 3: z_sentakukuro(%ld, 0, 0, 0): erase-too-late a window was "
-                                     "painted before it in this frame; the erase painted over the windows already "
-                                     "painted in this frame\n", c.screen()); }},
+         [](checked &) { return std::string("tesmor: frame 1, call 3: z_sentakukuro(screen 0, 0, 0, 0): erase-too-late "
+                                            "a window was painted before it in this frame; the erase painted over the "
+                                            "windows already painted in this frame; call z_sentakukuro right after "
+                                            "z_aDDbT, before the first window\n"); }},
         {"window-after-outline", [](checked &c) { c.frame(); c.outline(); c.window(); },
          [](checked &c) { c.frame(); c.window(); c.outline(); },
          [](checked &) { return std::string("tesmor: frame 1, call 4: z_mado(\"w\", 0, 200, 100, 97, 29, 0): "
                                             "window-after-outline z_sentaku already drew the outline in this frame; "
-                                            "the window covers the drag outline\n"); }},
+                                            "the window covers the drag outline; paint every window before z_sentaku\n"); }},
         {"window-after-outline, z_demdy04a",
          [](checked &c) { c.frame(); c.outline(); c.h->call("z_demdy04a", c.screen(), 0, 200, 100); },
          [](checked &c) { c.frame(); c.h->call("z_demdy04a", c.screen(), 0, 200, 100); c.outline(); },
-         [](checked &c) { return fmt("tesmor: frame 1, call 4: z_demdy04a(%ld, 0, 200, 100): window-after-outline "
-                                     "z_sentaku already drew the outline in this frame; the window covers the drag "
-                                     "outline\n", c.screen()); }},
+         [](checked &) { return std::string("tesmor: frame 1, call 4: z_demdy04a(screen 0, 0, 200, 100): "
+                                            "window-after-outline z_sentaku already drew the outline in this frame; "
+                                            "the window covers the drag outline; paint every window before "
+                                            "z_sentaku\n"); }},
         {"drag-calls-missing",
          [](checked &c) {
              c.frame(150, 60); c.window(); c.outline();
@@ -253,9 +321,10 @@ TEST(checks, EachMistakeGivesItsLineAndDoneRightNone)
              c.input(170, 70, false, true); c.begin();
          },
          [](checked &) { return std::string("tesmor: frame 4, call 1: z_aDDbT(var, var, var, var, var, var): "
-                                            "drag-calls-missing frame 3 had no z_sentakukuro while a drag or its erase was "
-                                            "under way; the outline or the dragged window's old place was left on the "
-                                            "screen\n"); }},
+                                            "drag-calls-missing frame 3 had no z_sentakukuro while a window drag or a "
+                                            "dropped window's erase was pending; the outline or the dragged window's "
+                                            "old place was left on the screen; call z_sentakukuro in every frame, "
+                                            "right after z_aDDbT\n"); }},
         {"drag-calls-missing, no z_sentaku",
          [](checked &c) {
              c.frame(150, 60); c.window(); c.outline();
@@ -269,10 +338,7 @@ TEST(checks, EachMistakeGivesItsLineAndDoneRightNone)
              c.frame(170, 70, false, true); c.outline();
              c.input(170, 70, false, true); c.begin();
          },
-         [](checked &) { return std::string("tesmor: frame 4, call 1: z_aDDbT(var, var, var, var, var, var): "
-                                            "drag-calls-missing frame 3 had no z_sentaku while a drag or its erase was "
-                                            "under way; the outline or the dragged window's old place was left on the "
-                                            "screen\n"); }},
+         [](checked &) { return OUTLINE_MISSING_4; }},
         {"drag-calls-missing, neither call",
          [](checked &c) {
              c.frame(150, 60); c.window(); c.outline();
@@ -287,9 +353,10 @@ TEST(checks, EachMistakeGivesItsLineAndDoneRightNone)
              c.input(170, 70, false, true); c.begin();
          },
          [](checked &) { return std::string("tesmor: frame 4, call 1: z_aDDbT(var, var, var, var, var, var): "
-                                            "drag-calls-missing frame 3 had no z_sentakukuro while a drag or its erase was "
-                                            "under way; the outline or the dragged window's old place was left on the "
-                                            "screen\n"); }},
+                                            "drag-calls-missing frame 3 had no z_sentakukuro while a window drag or a "
+                                            "dropped window's erase was pending; the outline or the dragged window's "
+                                            "old place was left on the screen; call z_sentakukuro in every frame, "
+                                            "right after z_aDDbT\n") + OUTLINE_MISSING_4; }},
         {"drag-calls-missing, the erase after a drop",
          [](checked &c) {
              c.frame(150, 60); c.window(); c.outline();
@@ -309,45 +376,51 @@ TEST(checks, EachMistakeGivesItsLineAndDoneRightNone)
              c.input(170, 70); c.begin();
          },
          [](checked &) { return std::string("tesmor: frame 6, call 1: z_aDDbT(var, var, var, var, var, var): "
-                                            "drag-calls-missing frame 5 had no z_sentakukuro while a drag or its erase was "
-                                            "under way; the outline or the dragged window's old place was left on the "
-                                            "screen\n"); }},
+                                            "drag-calls-missing frame 5 had no z_sentakukuro while a window drag or a "
+                                            "dropped window's erase was pending; the outline or the dragged window's "
+                                            "old place was left on the screen; call z_sentakukuro in every frame, "
+                                            "right after z_aDDbT\n"); }},
         {"drag-calls-missing, an open window not yet dropped", [](checked &c) { drag_left_undropped(c, false, false); },
          [](checked &c) { drag_left_undropped(c, false, true); },
          [](checked &) { return std::string("tesmor: frame 7, call 1: z_aDDbT(var, var, var, var, var, var): "
-                                            "drag-calls-missing frame 6 had no z_sentakukuro while a drag or its erase was "
-                                            "under way; the outline or the dragged window's old place was left on the "
-                                            "screen\n"); }},
+                                            "drag-calls-missing frame 6 had no z_sentakukuro while a window drag or a "
+                                            "dropped window's erase was pending; the outline or the dragged window's "
+                                            "old place was left on the screen; call z_sentakukuro in every frame, "
+                                            "right after z_aDDbT\n"); }},
         {"drag-calls-missing, a folded window not yet dropped", [](checked &c) { drag_left_undropped(c, true, false); },
          [](checked &c) { drag_left_undropped(c, true, true); },
          [](checked &) { return std::string("tesmor: frame 7, call 1: z_aDDbT(var, var, var, var, var, var): "
-                                            "drag-calls-missing frame 6 had no z_sentakukuro while a drag or its erase was "
-                                            "under way; the outline or the dragged window's old place was left on the "
-                                            "screen\n"); }},
+                                            "drag-calls-missing frame 6 had no z_sentakukuro while a window drag or a "
+                                            "dropped window's erase was pending; the outline or the dragged window's "
+                                            "old place was left on the screen; call z_sentakukuro in every frame, "
+                                            "right after z_aDDbT\n"); }},
         {"content-before-window", [](checked &c) { c.frame(); c.h->stream("z_mado_boxf", {2, 0, 0, 5, 5}); c.window(2); },
          [](checked &c) { c.frame(); c.window(2); c.h->stream("z_mado_boxf", {2, 0, 0, 5, 5}); },
-         [](checked &) { return std::string("tesmor: frame 1, call 3: z_mado_boxf(2, 0, 0, 5, 5): content-before-window "
-                                            "window 2 has had no z_mado in this frame; it was placed where the window "
-                                            "stood last frame\n"); }},
+         [](checked &) { return std::string("tesmor: frame 1, call 3: z_mado_boxf(2, 0, 0, 5, 5): "
+                                            "content-before-window window 2 has had no z_mado in this frame; it was "
+                                            "placed where the window stood last frame; paint it after window 2's "
+                                            "z_mado\n"); }},
         {"item-before-title", [](checked &c) { c.frame(); c.h->stream("z_a_bUt", {"Open", 0, 0}); c.bar(1); },
          [](checked &c) { c.frame(); c.bar(1); },
-         [](checked &) { return std::string("tesmor: frame 1, call 3: z_a_bUt(\"Open\", 0, 0): item-before-title title 0 "
-                                            "has had no z_bUt in this frame; the title's open list is painted over "
-                                            "it\n"); }},
+         [](checked &) { return std::string("tesmor: frame 1, call 3: z_a_bUt(\"Open\", 0, 0): item-before-title title "
+                                            "0 has had no z_bUt in this frame; the title's open list is painted over "
+                                            "it; call z_bUt for title 0 before its items\n"); }},
         {"item-past-count", [](checked &c) { c.frame(); c.bar(2); c.h->stream("z_a_bUt", {"Late", 0, 2}); },
          [](checked &c) { c.frame(); c.bar(3); },
          [](checked &) { return std::string("tesmor: frame 1, call 6: z_a_bUt(\"Late\", 0, 2): item-past-count item 2 is "
                                             "past the 2 items title 0 was given; the item was handled outside the list "
-                                            "the title painted\n"); }},
+                                            "the title painted; give title 0 a count of 3 or more in its z_bUt\n"); }},
         {"called-twice", [](checked &c) { c.frame(); c.window(2); c.window(2); },
          [](checked &c) { c.frame(); c.window(2); c.window(3); },
-         [](checked &) { return std::string("tesmor: frame 1, call 4: z_mado(\"w\", 2, 200, 100, 97, 29, 0): called-twice "
-                                            "window 2 already had its z_mado in this frame; both calls ran\n"); }},
+         [](checked &) { return std::string("tesmor: frame 1, call 4: z_mado(\"w\", 2, 200, 100, 97, 29, 0): "
+                                            "called-twice window 2 already had its z_mado in this frame; both calls "
+                                            "ran; give each window and each title one call a frame\n"); }},
         {"called-twice, a title",
          [](checked &c) { c.frame(); c.h->stream("z_bUt", {"File", 0, 1}); c.h->stream("z_bUt", {"File", 0, 1}); },
          [](checked &c) { c.frame(); c.h->stream("z_bUt", {"File", 0, 1}); c.h->stream("z_bUt", {"Edit", 1, 1}); },
-         [](checked &) { return std::string("tesmor: frame 1, call 4: z_bUt(\"File\", 0, 1): called-twice title 0 already "
-                                            "had its z_bUt in this frame; both calls ran\n"); }},
+         [](checked &) { return std::string("tesmor: frame 1, call 4: z_bUt(\"File\", 0, 1): called-twice title 0 "
+                                            "already had its z_bUt in this frame; both calls ran; give each window and "
+                                            "each title one call a frame\n"); }},
         {"press-repeated", [](checked &c) { c.frame(5, 5, true, true); c.outline(); c.frame(5, 5, true, true); },
          [](checked &c) {
              c.frame(5, 5, true, true); c.outline(); c.frame(5, 5, false, true); c.outline();
@@ -358,7 +431,8 @@ TEST(checks, EachMistakeGivesItsLineAndDoneRightNone)
          },
          [](checked &) { return std::string("tesmor: frame 1, call 5: z_bl_bt(512, 1, 0, 0): press-repeated the press "
                                             "(512) was sent again while the button stayed held; the press counted "
-                                            "again\n"); }},
+                                            "again; send 512 only in the frame the button goes down, and z_bl_bt(0, 1) "
+                                            "while it stays down\n"); }},
         {"choice-not-cleared",
          [](checked &c) {
              c.frame(30, 8, true); c.bar();
@@ -375,33 +449,137 @@ TEST(checks, EachMistakeGivesItsLineAndDoneRightNone)
          },
          [](checked &) { return std::string("tesmor: frame 64, call 1: z_aDDbT(var, var, var, var, var, var): "
                                             "choice-not-cleared item 1 of menu 0 has been chosen for 60 frames; the "
-                                            "item stays chosen\n"); }},
+                                            "item stays chosen; call z_resetF_B(0, 1) when the script acts on the "
+                                            "choice\n"); }},
         {"choice-not-cleared, two items of two menus", [](checked &c) { two_choices(c, false); },
          [](checked &c) { two_choices(c, true); },
          [](checked &) { return std::string("tesmor: frame 64, call 1: z_aDDbT(var, var, var, var, var, var): "
                                             "choice-not-cleared item 1 of menu 0 has been chosen for 60 frames; the "
-                                            "item stays chosen\n"
+                                            "item stays chosen; call z_resetF_B(0, 1) when the script acts on the "
+                                            "choice\n"
                                             "tesmor: frame 67, call 1: z_aDDbT(var, var, var, var, var, var): "
                                             "choice-not-cleared item 0 of menu 1 has been chosen for 60 frames; the "
-                                            "item stays chosen\n"); }},
+                                            "item stays chosen; call z_resetF_B(1, 0) when the script acts on the "
+                                            "choice\n"); }},
         {"choice-not-cleared, chosen again after z_resetF_B", [](checked &c) { choice_made_twice(c, false); },
          [](checked &c) { choice_made_twice(c, true); },
          [](checked &) { return std::string("tesmor: frame 64, call 1: z_aDDbT(var, var, var, var, var, var): "
                                             "choice-not-cleared item 1 of menu 0 has been chosen for 60 frames; the "
-                                            "item stays chosen\n"); }},
+                                            "item stays chosen; call z_resetF_B(0, 1) when the script acts on the "
+                                            "choice\n"); }},
         {"theme-range", [](checked &c) { c.h->call("z_mado_color", 0, 7); }, [](checked &c) { c.h->call("z_mado_color", 0, 3); },
-         [](checked &) { return std::string("tesmor: frame 0, call 1: z_mado_color(0, 7, 0, 0): theme-range the theme 7 is "
-                                            "outside 0..3; z_haiiro and z_haiiroi set no colour; panels keep the colour "
-                                            "before them\n"); }},
+         [](checked &) { return std::string("tesmor: frame 0, call 1: z_mado_color(0, 7, 0, 0): theme-range the theme "
+                                            "7 is outside 0..3; z_haiiro and z_haiiroi set no colour; panels keep the "
+                                            "colour before them; pass a theme from 0 to 3\n"); }},
         {"theme-range, the first theme past 3", [](checked &c) { c.h->call("z_mado_color", 0, 4); },
          [](checked &c) { c.h->call("z_mado_color", 0, 0); },
-         [](checked &) { return std::string("tesmor: frame 0, call 1: z_mado_color(0, 4, 0, 0): theme-range the theme 4 is "
-                                            "outside 0..3; z_haiiro and z_haiiroi set no colour; panels keep the colour "
-                                            "before them\n"); }},
+         [](checked &) { return std::string("tesmor: frame 0, call 1: z_mado_color(0, 4, 0, 0): theme-range the theme "
+                                            "4 is outside 0..3; z_haiiro and z_haiiroi set no colour; panels keep the "
+                                            "colour before them; pass a theme from 0 to 3\n"); }},
         {"empty-copy", [](checked &c) { c.h->stream("drawgcopy", {1, 20, 0, 4, 4, 0, 0}); },
          [](checked &c) { c.h->stream("drawgcopy", {1, 10, 0, 4, 4, 0, 0}); },
-         [](checked &) { return std::string("tesmor: frame 0, call 1: drawgcopy(1, 20, 0, 4, 4, 0, 0): empty-copy the block "
-                                            "lies wholly outside the source screen; nothing was copied\n"); }},
+         [](checked &) { return std::string("tesmor: frame 0, call 1: drawgcopy(1, 20, 0, 4, 4, 0, 0): empty-copy the "
+                                            "block lies wholly outside the source screen; nothing was copied; give the "
+                                            "block a size above 0 and a place on both screens\n"); }},
+        {"no-source, from a current screen other than 0",
+         [](checked &c) { c.h->cur_screen = 1; c.h->stream("z_gcopy", {4, 0, 0, 4, 4, 0, 0}); },
+         [](checked &c) { c.h->cur_screen = 1; c.h->stream("z_gcopy", {-1, 0, 0, 4, 4, 0, 0}); },
+         [](checked &) { return std::string("tesmor: frame 0, call 1: z_gcopy(4, 0, 0, 4, 4, 0, 0): no-source the source "
+                                            "screen id 5, the current screen 1 plus the offset 4, names no screen; "
+                                            "nothing was copied; the offset counts from the current screen: for "
+                                            "screen S write S - 1\n"); }},
+        // A frame without z_sentaku and no drag anywhere: its own line, at
+        // the frame it is missing from, and the next frame's input, sent
+        // where it belongs, is not mid-frame.
+        {"outline-missing, with no drag",
+         [](checked &c) { c.frame(); c.window(); c.frame(); c.window(); c.outline(); },
+         [](checked &c) { c.frame(); c.window(); c.outline(); c.frame(); c.window(); c.outline(); },
+         [](checked &) { return std::string("tesmor: frame 2, call 1: z_aDDbT(var, var, var, var, var, var): "
+                                            "outline-missing frame 1 had no z_sentaku; no drag outline was drawn in "
+                                            "it, and a drop moves the window only by the travel the latest z_sentaku "
+                                            "kept; call z_sentaku in every frame, after the last window\n"); }},
+        // The same press and hold, then a frame without z_sentakukuro: on a
+        // title it begins a drag; on a push button it starts the erase timer
+        // too, but there is no drag or dropped window to erase.
+        {"drag-calls-missing, a window's drag and not a button's click",
+         [](checked &c) { press_then_no_erase(c, 150, 60, false); },
+         [](checked &c) { press_then_no_erase(c, 130, 85, true); },
+         [](checked &) { return std::string("tesmor: frame 4, call 1: z_aDDbT(var, var, var, var, var, var): "
+                                            "drag-calls-missing frame 3 had no z_sentakukuro while a window drag or a "
+                                            "dropped window's erase was pending; the outline or the dragged window's "
+                                            "old place was left on the screen; call z_sentakukuro in every frame, "
+                                            "right after z_aDDbT\n"); }},
+        // One mid-frame z_mouse is one line: the next frame's input after
+        // z_sentaku is that frame's own.
+        {"pointer-mid-frame, then the next frame's input",
+         [](checked &c) {
+             c.frame(); c.window(); c.h->call("z_mouse", 5, 5, 400, 300); c.outline();
+             c.frame(); c.window(); c.outline();
+         },
+         [](checked &c) { c.frame(); c.window(); c.outline(); c.frame(); c.window(); c.outline(); },
+         [](checked &) { return std::string("tesmor: frame 1, call 4: z_mouse(5, 5, 400, 300): pointer-mid-frame "
+                                            "called after z_aDDbT and before z_sentaku; the outline's erase next frame "
+                                            "misses where z_sentaku drew it; send z_mouse and z_bl_bt before z_aDDbT, "
+                                            "or after z_sentaku\n"); }},
+        {"pointer-mid-frame, before the first window",
+         [](checked &c) { c.frame(); c.h->call("z_bl_bt", 0, 0); c.window(); c.outline(); },
+         [](checked &c) { c.frame(); c.window(); c.outline(); c.h->call("z_bl_bt", 0, 0); },
+         [](checked &) { return std::string("tesmor: frame 1, call 3: z_bl_bt(0, 0, 0, 0): pointer-mid-frame called "
+                                            "after z_aDDbT and before z_sentaku; the outline's erase next frame misses "
+                                            "where z_sentaku drew it; send z_mouse and z_bl_bt before z_aDDbT, or "
+                                            "after z_sentaku\n"); }},
+        {"pointer-mid-frame, right after z_aDDbT",
+         [](checked &c) { c.input(390, 290); c.begin(); c.h->call("z_mouse", 5, 5, 400, 300); c.outline(); },
+         [](checked &c) { c.input(390, 290); c.begin(); c.outline(); c.h->call("z_mouse", 5, 5, 400, 300); },
+         [](checked &) { return std::string("tesmor: frame 1, call 2: z_mouse(5, 5, 400, 300): pointer-mid-frame called "
+                                            "after z_aDDbT and before z_sentaku; the outline's erase next frame misses "
+                                            "where z_sentaku drew it; send z_mouse and z_bl_bt before z_aDDbT, or "
+                                            "after z_sentaku\n"); }},
+        // Begun twice in a drag: the first frame is empty, and is missing
+        // nothing else.
+        {"frame-begun-twice", [](checked &c) { drag_frame_begun(c, 2); }, [](checked &c) { drag_frame_begun(c, 1); },
+         [](checked &) { return std::string("tesmor: frame 4, call 1: z_aDDbT(var, var, var, var, var, var): "
+                                            "frame-begun-twice called again with nothing since the z_aDDbT before it; "
+                                            "the pointer of the frame before was dropped: the erase of its outline "
+                                            "goes by this frame's pointer and misses the outline once the pointer "
+                                            "moved; call z_aDDbT once a frame\n"); }},
+        {"toggle-shared",
+         [](checked &c) {
+             c.frame(); c.window();
+             c.h->stream("z_mado_button_o", {"a", 0, 10, 10, 40, 15, 0, 0, 3});
+             c.h->stream("z_mado_button_o", {"b", 0, 60, 10, 40, 15, 0, 0, 3});
+             c.outline();
+         },
+         [](checked &c) {
+             c.frame(); c.window();
+             c.h->stream("z_mado_button_o", {"a", 0, 10, 10, 40, 15, 0, 0, 3});
+             c.h->stream("z_mado_button_o", {"b", 0, 60, 10, 40, 15, 0, 0, 4});
+             c.outline();
+             c.frame(); c.window();  // the same toggle in the next frame
+             c.h->stream("z_mado_button_o", {"a", 0, 10, 10, 40, 15, 0, 0, 3});
+             c.outline();
+         },
+         [](checked &) { return std::string("tesmor: frame 1, call 5: z_mado_button_o(\"b\", 0, 60, 10, 40, 15, 0, 0, 3): "
+                                            "toggle-shared toggle slot 3 already has a toggle in this frame; the "
+                                            "toggles share one state: a click on either turns on both faces; give "
+                                            "each toggle a slot of its own\n"); }},
+        // z_bl_bt's two words swapped.
+        {"held-carries-press", [](checked &c) { c.h->call("z_mouse", 5, 5, 400, 300); c.h->call("z_bl_bt", 1, 512); },
+         [](checked &c) { c.h->call("z_mouse", 5, 5, 400, 300); c.h->call("z_bl_bt", 512, 1); },
+         [](checked &) { return std::string("tesmor: frame 0, call 2: z_bl_bt(1, 512, 0, 0): held-carries-press the held "
+                                            "value 512 carries the press bit (512), which only the first argument "
+                                            "gives; the held value is read by its lowest bit alone: this 512 never "
+                                            "counts as a press, and no button can be clicked by it; z_bl_bt(512, 1) in "
+                                            "the frame the button goes down, z_bl_bt(0, 1) while it stays down, "
+                                            "z_bl_bt(0, 0) when it is up\n"); }},
+        // xs and ys fed back to z_mado: the window walks by (3, 21) a
+        // frame. Done right here, a place restored once from them.
+        {"position-fed-back", [](checked &c) { placed_from_xs(c, true); }, [](checked &c) { placed_from_xs(c, false); },
+         [](checked &) { return std::string("tesmor: frame 3, call 3: z_mado(\"w\", 0, 200, 100, 103, 71, 0): "
+                                            "position-fed-back x and y are window 0's xs and ys of the last frame "
+                                            "(103, 71), and it walked by (3, 21) in this frame and the one before; the "
+                                            "window walks by that step in every frame; pass the same x and y in every "
+                                            "frame: the library adds the drops itself\n"); }},
     };
     for (auto &k : cases) {
         {
@@ -455,11 +633,12 @@ TEST(checks, IndexRangeAtEachExportThatTakesOne)
         } else {
             int32_t first = k.on_screen ? c.screen() : k.direct[0];
             c.h->call(k.name, first, k.direct[1], k.direct[2], k.direct[3]);
-            if (k.on_screen) written += fmt("(%ld", first);
+            if (k.on_screen) written += "(screen 0";
         }
         written += k.written;
         EXPECT_EQ(c.findings(), "tesmor: frame 1, call 3: " + written + ": index-range the " + k.what +
-                                    " is outside 0..15; the call painted nothing, changed nothing and returned 0\n")
+                                    " is outside 0..15; the call painted nothing, changed nothing and returned 0; pass an "
+                                    "index from 0 to 15\n")
             << k.name << ", " << k.what;
     }
 }
@@ -471,7 +650,7 @@ TEST(checks, IndexRangeAtEachExportThatTakesOne)
 TEST(checks, WidgetCallsBeforeTheFirstFrame)
 {
     const std::string content = ": content-before-window window %ld has had no z_mado in this frame; it was placed "
-                                "where the window stood last frame\n";
+                                "where the window stood last frame; paint it after window %ld's z_mado\n";
     const struct {
         const char *name;
         std::vector<arg> args;  // stream; empty: a direct call on the screen
@@ -503,7 +682,7 @@ TEST(checks, WidgetCallsBeforeTheFirstFrame)
         bool widget = std::string(k.name) != "z_boxf" && std::string(k.name) != "z_demdy04a";
         if (k.args.empty()) {
             c.h->call(k.name, c.screen(), 1, 20, 10);
-            head = "tesmor: frame 0, call 1: " + fmt((std::string(k.name) + "(%ld, 1, 20, 10)").c_str(), c.screen());
+            head = "tesmor: frame 0, call 1: " + std::string(k.name) + "(" + unseen(c) + ", 1, 20, 10)";
         } else {
             c.h->stream(k.name, k.args);
             head = std::string("tesmor: frame 0, call 1: ") + k.name + k.written;
@@ -511,12 +690,12 @@ TEST(checks, WidgetCallsBeforeTheFirstFrame)
         c.input(390, 290);
         std::string expected;
         if (widget) {
-            expected = head + ": before-first-frame no z_aDDbT has run yet; nothing reacts to the pointer until the first "
-                              "z_aDDbT\n";
-            if (k.window >= 0) expected += head + fmt(content.c_str(), k.window);
+            expected = head + ": before-first-frame no z_aDDbT has run yet; nothing reacts to the pointer until the "
+                              "first z_aDDbT; call z_mouse, z_bl_bt and z_aDDbT before the first window\n";
+            if (k.window >= 0) expected += head + fmt(content.c_str(), k.window, k.window);
             if (std::string(k.name) == "z_a_bUt")
                 expected += head + ": item-before-title title 0 has had no z_bUt in this frame; the title's open list "
-                                   "is painted over it\n";
+                                   "is painted over it; call z_bUt for title 0 before its items\n";
         }
         EXPECT_EQ(c.findings(), expected) << k.name;
     }
@@ -527,8 +706,9 @@ TEST(checks, WidgetCallsBeforeTheFirstFrame)
         if (pad) c.h->stream(name, {c.six[1], c.six[2]});
         else c.h->stream(name, {c.six[1]});
         std::string head = std::string("tesmor: frame 0, call 1: ") + name + (pad ? "(var, var)" : "(var)");
-        EXPECT_EQ(c.findings(), head + ": before-first-frame no z_aDDbT has run yet; nothing reacts to the pointer until "
-                                       "the first z_aDDbT\n" + head + fmt(content.c_str(), pad ? 5 : 4))
+        EXPECT_EQ(c.findings(), head + ": before-first-frame no z_aDDbT has run yet; nothing reacts to the pointer "
+                                       "until the first z_aDDbT; call z_mouse, z_bl_bt and z_aDDbT before the first "
+                                       "window\n" + head + fmt(content.c_str(), pad ? 5 : 4, pad ? 5 : 4))
             << name;
     }
 }
@@ -540,13 +720,17 @@ TEST(checks, NullPointerAtEachDirectExportThatTakesOne)
     const struct {
         const char *name, *what;
     } cases[] = {
-        {"z_get_bt_hx", "null-variable the variable is null; nothing was read from or written to it"},
-        {"z_get_bt_hy", "null-variable the variable is null; nothing was read from or written to it"},
-        {"z_bl_mia", "null-variable the variable is null; nothing was read from or written to it"},
-        {"z_bl_mib", "null-variable the variable is null; nothing was read from or written to it"},
-        {"func1", "null-result the result pointer is null; nothing was written"},
-        {"func4x", "null-result the result pointer is null; nothing was written"},
-        {"func4y", "null-result the result pointer is null; nothing was written"},
+        {"z_get_bt_hx", "null-variable the variable is null; nothing was read from or written to it; pass an array the "
+                        "script has made"},
+        {"z_get_bt_hy", "null-variable the variable is null; nothing was read from or written to it; pass an array the "
+                        "script has made"},
+        {"z_bl_mia", "null-variable the variable is null; nothing was read from or written to it; pass an array the "
+                     "script has made"},
+        {"z_bl_mib", "null-variable the variable is null; nothing was read from or written to it; pass an array the "
+                     "script has made"},
+        {"func1", "null-result the result pointer is null; nothing was written; pass a pointer to an int"},
+        {"func4x", "null-result the result pointer is null; nothing was written; pass a pointer to an int"},
+        {"func4y", "null-result the result pointer is null; nothing was written; pass a pointer to an int"},
     };
     for (const auto &k : cases) {
         {
@@ -581,12 +765,14 @@ TEST(checks, RepeatsAreSummedUp)
     c.h->call("z_mado_color", 0, 9);
     std::string text = c.findings();
     EXPECT_EQ(text,
-              "tesmor: frame 1, call 3: z_mado_color(0, 9, 0, 0): theme-range the theme 9 is outside 0..3; z_haiiro and "
-              "z_haiiroi set no colour; panels keep the colour before them\n"
-              "tesmor: frame 61, call 3: z_mado_color(0, 9, 0, 0): theme-range the theme 9 is outside 0..3; z_haiiro and "
-              "z_haiiroi set no colour; panels keep the colour before them (and 100 times more since the last report)\n"
-              "tesmor: frame 121, call 3: z_mado_color(0, 9, 0, 0): theme-range the theme 9 is outside 0..3; z_haiiro and "
-              "z_haiiroi set no colour; panels keep the colour before them (and 4 times more since the last report)\n");
+              "tesmor: frame 1, call 3: z_mado_color(0, 9, 0, 0): theme-range the theme 9 is outside 0..3; z_haiiro "
+              "and z_haiiroi set no colour; panels keep the colour before them; pass a theme from 0 to 3\n"
+              "tesmor: frame 61, call 3: z_mado_color(0, 9, 0, 0): theme-range the theme 9 is outside 0..3; z_haiiro "
+              "and z_haiiroi set no colour; panels keep the colour before them; pass a theme from 0 to 3 (and 100 "
+              "times more since the last report)\n"
+              "tesmor: frame 121, call 3: z_mado_color(0, 9, 0, 0): theme-range the theme 9 is outside 0..3; z_haiiro "
+              "and z_haiiroi set no colour; panels keep the colour before them; pass a theme from 0 to 3 (and 4 times "
+              "more since the last report)\n");
 }
 
 // A second after the last report is enough, however few frames went by.
@@ -598,10 +784,11 @@ TEST(checks, RepeatsAreSummedUpOnceASecond)
     Sleep(1100);
     c.h->call("z_mado_color", 0, 9);
     EXPECT_EQ(c.findings(),
-              "tesmor: frame 1, call 3: z_mado_color(0, 9, 0, 0): theme-range the theme 9 is outside 0..3; z_haiiro and "
-              "z_haiiroi set no colour; panels keep the colour before them\n"
-              "tesmor: frame 1, call 6: z_mado_color(0, 9, 0, 0): theme-range the theme 9 is outside 0..3; z_haiiro and "
-              "z_haiiroi set no colour; panels keep the colour before them (and 2 times more since the last report)\n");
+              "tesmor: frame 1, call 3: z_mado_color(0, 9, 0, 0): theme-range the theme 9 is outside 0..3; z_haiiro "
+              "and z_haiiroi set no colour; panels keep the colour before them; pass a theme from 0 to 3\n"
+              "tesmor: frame 1, call 6: z_mado_color(0, 9, 0, 0): theme-range the theme 9 is outside 0..3; z_haiiro "
+              "and z_haiiroi set no colour; panels keep the colour before them; pass a theme from 0 to 3 (and 2 times "
+              "more since the last report)\n");
 }
 
 // Only the same rule at the same export and index is a repeat: one call can
@@ -617,17 +804,17 @@ TEST(checks, RepeatsAreTheSameRuleExportAndIndex)
     c.window(2); c.window(3); c.window(2); c.window(3);
     EXPECT_EQ(c.findings(),
               "tesmor: frame 1, call 3: z_demdy01(0, 0, 0, 16): index-range the menu 16 is outside 0..15; the call "
-              "painted nothing, changed nothing and returned 0\n"
-              "tesmor: frame 1, call 3: z_demdy01(0, 0, 0, 16): null-screen the screen record is null; the call painted "
-              "nothing and returned 0\n"
-              "tesmor: frame 1, call 4: z_mado_boxf(16, 0, 0, 5, 5): index-range the window slot 16 is outside 0..15; the "
-              "call painted nothing, changed nothing and returned 0\n"
-              "tesmor: frame 1, call 5: z_mado_line(16, 0, 0, 5, 5): index-range the window slot 16 is outside 0..15; the "
-              "call painted nothing, changed nothing and returned 0\n"
+              "painted nothing, changed nothing and returned 0; pass an index from 0 to 15\n"
+              "tesmor: frame 1, call 3: z_demdy01(0, 0, 0, 16): null-screen the screen record is null; the call "
+              "painted nothing and returned 0; pass the screen record the host gives\n"
+              "tesmor: frame 1, call 4: z_mado_boxf(16, 0, 0, 5, 5): index-range the window slot 16 is outside 0..15; "
+              "the call painted nothing, changed nothing and returned 0; pass an index from 0 to 15\n"
+              "tesmor: frame 1, call 5: z_mado_line(16, 0, 0, 5, 5): index-range the window slot 16 is outside 0..15; "
+              "the call painted nothing, changed nothing and returned 0; pass an index from 0 to 15\n"
               "tesmor: frame 1, call 8: z_mado(\"w\", 2, 200, 100, 97, 29, 0): called-twice window 2 already had its "
-              "z_mado in this frame; both calls ran\n"
+              "z_mado in this frame; both calls ran; give each window and each title one call a frame\n"
               "tesmor: frame 1, call 9: z_mado(\"w\", 3, 200, 100, 97, 29, 0): called-twice window 3 already had its "
-              "z_mado in this frame; both calls ran\n");
+              "z_mado in this frame; both calls ran; give each window and each title one call a frame\n");
 }
 
 // More different mistakes than the table of repeats holds: the next one is
@@ -651,8 +838,8 @@ TEST(checks, RepeatsTableFullStillReports)
     c.h->call("z_siroiro", 0);
     c.h->call("z_siroiro", 0);
     std::string text = c.findings();
-    const std::string last = "tesmor: frame 1, call 131: z_siroiro(0, 0, 0, 0): null-screen the screen record is null; the "
-                             "call painted nothing and returned 0\n";
+    const std::string last = "tesmor: frame 1, call 131: z_siroiro(0, 0, 0, 0): null-screen the screen record is null; "
+                             "the call painted nothing and returned 0; pass the screen record the host gives\n";
     ASSERT_GE(text.size(), last.size());
     EXPECT_EQ(text.substr(text.size() - last.size()), last);
     EXPECT_EQ(text.find("z_siroiro"), text.rfind("z_siroiro"));
@@ -676,8 +863,9 @@ TEST(checks, RefusedCallsLeaveTheFrameOrderAlone)
     c.h->error = 0;
     c.window(2);
     c.h->call("z_mado_color", 0, 7);
-    EXPECT_EQ(c.findings(), "tesmor: frame 1, call 6: z_mado_color(0, 7, 0, 0): theme-range the theme 7 is outside 0..3; "
-                            "z_haiiro and z_haiiroi set no colour; panels keep the colour before them\n");
+    EXPECT_EQ(c.findings(), "tesmor: frame 1, call 6: z_mado_color(0, 7, 0, 0): theme-range the theme 7 is outside "
+                            "0..3; z_haiiro and z_haiiroi set no colour; panels keep the colour before them; pass a "
+                            "theme from 0 to 3\n");
 }
 
 // Every stream export given a null record, before the first frame and in
@@ -709,9 +897,10 @@ TEST(checks, NullRecordsAreCallsThatDidNothing)
     c.h->call("z_mado_color", 0, 7);
     EXPECT_EQ(c.findings(),
               fmt("tesmor: frame 1, call %ld: z_mado_boxf(16, 0, 0, 1, 1): index-range the window slot 16 is outside "
-                  "0..15; the call painted nothing, changed nothing and returned 0\n", 2 + calls + 2) +
+                  "0..15; the call painted nothing, changed nothing and returned 0; pass an index from 0 to 15\n", 2 + calls + 2) +
                   fmt("tesmor: frame 1, call %ld: z_mado_color(0, 7, 0, 0): theme-range the theme 7 is outside 0..3; "
-                      "z_haiiro and z_haiiroi set no colour; panels keep the colour before them\n", 2 + calls + 4));
+                      "z_haiiro and z_haiiroi set no colour; panels keep the colour before them; pass a theme from 0 "
+                      "to 3\n", 2 + calls + 4));
 }
 
 // A host record without a pending-error int or a current screen id: the
@@ -736,10 +925,11 @@ TEST(checks, RecordWithoutErrorOrScreenIsWatched)
     EXPECT_EQ(c.h->call("drawgcopy", &bare), 0);
     EXPECT_EQ(c.h->call("z_mado", &bare), 0);
     const std::string written = "tesmor: frame 0, call 3: z_mado(\"x\", 16, 16, 16, 16, 16, 16): ";
-    EXPECT_EQ(c.findings(), written + "index-range the window slot 16 is outside 0..15; the call painted nothing, changed "
-                                      "nothing and returned 0\n" +
-                                written + "before-first-frame no z_aDDbT has run yet; nothing reacts to the pointer until "
-                                          "the first z_aDDbT\n");
+    EXPECT_EQ(c.findings(), written + "index-range the window slot 16 is outside 0..15; the call painted nothing, "
+                                      "changed nothing and returned 0; pass an index from 0 to 15\n" +
+                                written + "before-first-frame no z_aDDbT has run yet; nothing reacts to the pointer "
+                                          "until the first z_aDDbT; call z_mouse, z_bl_bt and z_aDDbT before the first "
+                                          "window\n");
 }
 
 // Every export whose first argument is a screen record, given a null one:
@@ -757,10 +947,10 @@ TEST(checks, NullScreenAtEachExportThatTakesOne)
         c.h->call(name, 0);
         std::string expected = std::string("tesmor: frame 1, call 3: ") + name +
                                "(0, 0, 0, 0): null-screen the screen record is null; the call painted nothing and "
-                               "returned 0\n";
+                               "returned 0; pass the screen record the host gives\n";
         if (std::string(name) == "func3")
-            expected += "tesmor: frame 1, call 3: func3(0, 0, 0, 0): null-buffer the text buffer is null; the title was "
-                        "not copied\n";
+            expected += "tesmor: frame 1, call 3: func3(0, 0, 0, 0): null-buffer the text buffer is null; the title "
+                        "was not copied; pass a buffer of at least 260 bytes\n";
         EXPECT_EQ(c.findings(), expected) << name;
     }
 }
@@ -786,7 +976,7 @@ TEST(checks, TextArgumentsAreQuotedCutOrNamedMissing)
         c.h->stream("z_mado_mes", {k.text, 16, 0, 0});
         EXPECT_EQ(c.findings(), std::string("tesmor: frame 1, call 3: z_mado_mes(") + k.written +
                                     ", 16, 0, 0): index-range the window slot 16 is outside 0..15; the call painted "
-                                    "nothing, changed nothing and returned 0\n");
+                                    "nothing, changed nothing and returned 0; pass an index from 0 to 15\n");
     }
 }
 
@@ -802,28 +992,40 @@ TEST(checks, EmptyCopyEdges)
         int32_t a[7];  // source offset, sx, sy, w, h, dx, dy
         const char *what;
     } cases[] = {
-        {{1, 0, 0, 0, 4, 0, 0}, "empty-copy the block is 0 x 4; nothing was copied"},
-        {{1, 0, 0, 4, 0, 0, 0}, "empty-copy the block is 4 x 0; nothing was copied"},
-        {{1, 0, 0, -1, 4, 0, 0}, "empty-copy the block is -1 x 4; nothing was copied"},
+        {{1, 0, 0, 0, 4, 0, 0}, "empty-copy the block is 0 x 4; nothing was copied; give the block a size above 0 and "
+                                "a place on both screens"},
+        {{1, 0, 0, 4, 0, 0, 0}, "empty-copy the block is 4 x 0; nothing was copied; give the block a size above 0 and "
+                                "a place on both screens"},
+        {{1, 0, 0, -1, 4, 0, 0}, "empty-copy the block is -1 x 4; nothing was copied; give the block a size above 0 "
+                                 "and a place on both screens"},
         {{1, 0, 0, 1, 1, 0, 0}, ""},
-        {{1, 16, 0, 4, 4, 0, 0}, "empty-copy the block lies wholly outside the source screen; nothing was copied"},
+        {{1, 16, 0, 4, 4, 0, 0}, "empty-copy the block lies wholly outside the source screen; nothing was copied; give "
+                                 "the block a size above 0 and a place on both screens"},
         {{1, 15, 0, 4, 4, 0, 0}, ""},
-        {{1, 0, 8, 4, 4, 0, 0}, "empty-copy the block lies wholly outside the source screen; nothing was copied"},
+        {{1, 0, 8, 4, 4, 0, 0}, "empty-copy the block lies wholly outside the source screen; nothing was copied; give "
+                                "the block a size above 0 and a place on both screens"},
         {{1, 0, 7, 4, 4, 0, 0}, ""},
-        {{1, -4, 0, 4, 4, 0, 0}, "empty-copy the block lies wholly outside the source screen; nothing was copied"},
+        {{1, -4, 0, 4, 4, 0, 0}, "empty-copy the block lies wholly outside the source screen; nothing was copied; give "
+                                 "the block a size above 0 and a place on both screens"},
         {{1, -3, 0, 4, 4, 0, 0}, ""},
-        {{1, 0, -4, 4, 4, 0, 0}, "empty-copy the block lies wholly outside the source screen; nothing was copied"},
+        {{1, 0, -4, 4, 4, 0, 0}, "empty-copy the block lies wholly outside the source screen; nothing was copied; give "
+                                 "the block a size above 0 and a place on both screens"},
         {{1, 0, -3, 4, 4, 0, 0}, ""},
-        {{1, 0, 0, 4, 4, 400, 0}, "empty-copy the block lies wholly outside the current screen; nothing was copied"},
+        {{1, 0, 0, 4, 4, 400, 0}, "empty-copy the block lies wholly outside the current screen; nothing was copied; "
+                                  "give the block a size above 0 and a place on both screens"},
         {{1, 0, 0, 4, 4, 399, 0}, ""},
-        {{1, 0, 0, 4, 4, 0, 300}, "empty-copy the block lies wholly outside the current screen; nothing was copied"},
+        {{1, 0, 0, 4, 4, 0, 300}, "empty-copy the block lies wholly outside the current screen; nothing was copied; "
+                                  "give the block a size above 0 and a place on both screens"},
         {{1, 0, 0, 4, 4, 0, 299}, ""},
-        {{1, 0, 0, 4, 4, -4, 0}, "empty-copy the block lies wholly outside the current screen; nothing was copied"},
+        {{1, 0, 0, 4, 4, -4, 0}, "empty-copy the block lies wholly outside the current screen; nothing was copied; "
+                                 "give the block a size above 0 and a place on both screens"},
         {{1, 0, 0, 4, 4, -3, 0}, ""},
-        {{1, 0, 0, 4, 4, 0, -4}, "empty-copy the block lies wholly outside the current screen; nothing was copied"},
+        {{1, 0, 0, 4, 4, 0, -4}, "empty-copy the block lies wholly outside the current screen; nothing was copied; "
+                                 "give the block a size above 0 and a place on both screens"},
         {{1, 0, 0, 4, 4, 0, -3}, ""},
         {{1, 10, 0, INT32_MAX, 4, 0, 0}, ""},  // its far edge is past 2^31: the block still overlaps
-        {{5, 0, 0, 4, 4, 0, 0}, "no-source the source screen id 5 names no screen; nothing was copied"},
+        {{5, 0, 0, 4, 4, 0, 0}, "no-source the source screen id 5, the current screen 0 plus the offset 5, names no screen; nothing was "
+                                    "copied; the offset counts from the current screen: for screen S write S - 0"},
     };
     for (const char *name : {"drawgcopy", "drawgcopyb"})
         for (const auto &k : cases) {
@@ -900,8 +1102,9 @@ static std::vector<std::string> debug_output_of(const char *check)
 
 TEST(checks, DebugOutputCarriesTheFindings)
 {
-    const std::string finding = "tesmor: frame 0, call 1: z_mado_color(0, -1, 0, 0): theme-range the theme -1 is outside "
-                                "0..3; z_haiiro and z_haiiroi set no colour; panels keep the colour before them\n";
+    const std::string finding = "tesmor: frame 0, call 1: z_mado_color(0, -1, 0, 0): theme-range the theme -1 is "
+                                "outside 0..3; z_haiiro and z_haiiroi set no colour; panels keep the colour before "
+                                "them; pass a theme from 0 to 3\n";
     auto lines = debug_output_of("1");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], finding);
@@ -911,6 +1114,43 @@ TEST(checks, DebugOutputCarriesTheFindings)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("tesmor: checks: cannot open Z:\\no\\such\\folder\\findings.txt (error ", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1], finding);
+}
+
+// 0 or an empty value switches the checks off, as unset does: no file is
+// made for the findings, and nothing goes to the debug output.
+TEST(checks, ZeroOrEmptySwitchesThemOff)
+{
+    for (const char *value : {"0", ""}) {
+        DeleteFileA("0");
+        EXPECT_TRUE(debug_output_of(value).empty()) << "\"" << value << "\"";
+        EXPECT_EQ(GetFileAttributesA("0"), INVALID_FILE_ATTRIBUTES) << "\"" << value << "\"";
+    }
+}
+
+// ---- screens by id ---------------------------------------------------------------------------
+
+// A screen record given to a direct export is named by the id the host's
+// get_screen last handed it out by, and by its address until then.
+TEST(checks, ScreensAreNamedByTheIdTheHostGaveThem)
+{
+    checked c;
+    hostsim::screen &other = c.h->make_screen(2, 50, 40);
+    c.h->call("func3", &other.ctx, 0, 0, 0);
+    c.h->cur_screen = 2;
+    c.h->stream("z_boxf", {1, 2, 3, 4});
+    c.h->call("z_demdy01", &other.ctx, 0, 0, 16);
+    c.h->alias_screen(3, 2);  // the same record handed out as screen 3 too
+    c.h->cur_screen = 3;
+    c.h->stream("z_boxf", {1, 2, 3, 4});
+    c.h->call("z_sentakukuro", &other.ctx);
+    EXPECT_EQ(c.findings(),
+              fmt("tesmor: frame 0, call 1: func3(screen 0x%08lx, 0, 0, 0): null-buffer the text buffer is null; the "
+                  "title was not copied; pass a buffer of at least 260 bytes\n", (long)(uint32_t)(intptr_t)&other.ctx) +
+                  "tesmor: frame 0, call 3: z_demdy01(screen 2, 0, 0, 16): index-range the menu 16 is outside 0..15; "
+                  "the call painted nothing, changed nothing and returned 0; pass an index from 0 to 15\n"
+                  "tesmor: frame 0, call 5: z_sentakukuro(screen 3, 0, 0, 0): before-first-frame no z_aDDbT has run "
+                  "yet; nothing reacts to the pointer until the first z_aDDbT; call z_mouse, z_bl_bt and z_aDDbT "
+                  "before the first window\n");
 }
 
 // ---- the demo is the model script ----------------------------------------------------------

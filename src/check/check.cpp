@@ -2,9 +2,10 @@
 // the frame order as the calls show it, and the rules, in one table.
 //
 // A finding is one line:
-//   tesmor: frame F, call C: export(arguments): ID what is wrong; what the library did instead
+//   tesmor: frame F, call C: export(arguments): ID what is wrong; what the library did instead; the fix
 // F counts z_aDDbT calls (0 before the first), C the calls since the latest
-// one (z_aDDbT is call 1 of its frame). A finding met again at the same
+// one (z_aDDbT is call 1 of its frame): the input sent before a z_aDDbT is
+// counted in the frame before the one it feeds. A finding met again at the same
 // export and index is reported once, then summed up at most once a second
 // or once in 60 frames. Nothing is allocated: the text is formatted into a
 // static buffer, repeats are counted in a fixed table.
@@ -38,7 +39,8 @@ void check_load()
 {
     char value[MAX_PATH] = "";
     DWORD n = GetEnvironmentVariableA("TESMOR_CHECK", value, sizeof value);
-    if (n == 0 || n >= sizeof value) return;
+    // Unset, empty or 0: off. 0 is how a script's launcher says "no checks".
+    if (n == 0 || n >= sizeof value || strcmp(value, "0") == 0) return;
     checks_on = true;
     if (strcmp(value, "1") == 0) return;
     out_file = CreateFileA(value, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
@@ -98,6 +100,38 @@ static struct {
 
 static arg_stream relay;
 
+// The screen records get_screen handed out, with the id they were asked by:
+// a direct export is given the record alone, and the host knows it by its id.
+static struct {
+    screen_ctx *s;
+    int32_t id;
+} known_screens[8];
+static int next_known;
+
+static void learn_screen(screen_ctx *s, int32_t id)
+{
+    if (!s) return;
+    int free_slot = -1;
+    for (int k = 0; k < 8; k++) {
+        auto &e = known_screens[k];
+        if (e.s == s) {
+            e.id = id;
+            return;
+        }
+        if (!e.s && free_slot < 0) free_slot = k;
+    }
+    if (free_slot < 0) free_slot = next_known++ % 8;  // full: the oldest gives way
+    known_screens[free_slot] = {s, id};
+}
+
+// Whether the record is one get_screen handed out, and by which id.
+static bool screen_id_of(int32_t record, int32_t &id)
+{
+    for (const auto &e : known_screens)
+        if (e.s && (int32_t)(intptr_t)e.s == record) return id = e.id, true;
+    return false;
+}
+
 static void note(char kind, int32_t value, const char *text)
 {
     if (now.n == MAX_FETCHED) return;
@@ -126,13 +160,17 @@ static int32_t *__cdecl relay_var()
 static screen_ctx *__cdecl relay_screen(int32_t id)
 {
     screen_ctx *s = now.host_record->get_screen(id);
+    learn_screen(s, id);
     if (now.n_screens < 2) now.screens[now.n_screens] = s, now.screen_ids[now.n_screens++] = id;
     return s;
 }
 
 static int32_t int_arg(int k) { return k < now.n_ints ? now.f[now.ints[k]].value : 0; }
 
-// The arguments as the script passed them.
+static bool screen_kind(export_id id);
+
+// The arguments as the script passed them; a screen record by the id the
+// host gave it in a stream call, or else by its address.
 static int describe_args(char *out, size_t size)
 {
     int w = 0;
@@ -140,7 +178,16 @@ static int describe_args(char *out, size_t size)
         if (w < (int)size) w += snprintf(out + w, size - (size_t)w, fmt, v...);
     };
     if (!stream_form[now.id]) {
-        for (int k = 0; k < 4; k++) put(k ? ", %ld" : "%ld", (long)now.args[k]);
+        for (int k = 0; k < 4; k++) {
+            int32_t id = 0;
+            if (k) put(", ");
+            if (k == 0 && screen_kind(now.id) && now.args[0]) {
+                if (screen_id_of(now.args[0], id)) put("screen %ld", (long)id);
+                else put("screen 0x%08lx", (unsigned long)(uint32_t)now.args[0]);
+            } else {
+                put("%ld", (long)now.args[k]);
+            }
+        }
         return w;
     }
     for (int k = 0; k < now.n; k++) {
@@ -156,17 +203,34 @@ static int describe_args(char *out, size_t size)
 
 // ---- the frame order, as the calls show it ----------------------------------------------------
 
+// An input call made after z_aDDbT, before the frame's z_sentaku: it was
+// mid-frame if a z_sentaku follows, and the next frame's input if the frame
+// ends without one. It is reported when that is known.
+struct held_input {
+    export_id id;
+    int32_t args[4];
+    int32_t call;
+};
+
 static struct {
     int32_t frame, call;
     bool begun;                      // a z_aDDbT has run
-    bool mouse, buttons;             // z_mouse, z_bl_bt since the latest z_aDDbT
+    bool anything;                   // a call other than z_aDDbT did something since the latest z_aDDbT
+    bool mouse, buttons;             // z_mouse, z_bl_bt since the latest z_aDDbT (or its z_sentaku)
     bool erased, outlined;           // z_sentakukuro, z_sentaku in this frame
     bool window_painted;             // z_mado or z_demdy04a in this frame
-    uint32_t mado, titles;           // a bit a slot: z_mado, z_bUt in this frame
+    uint32_t mado, titles, toggles;  // a bit a slot: z_mado, z_bUt, z_mado_button_o in this frame
     int32_t items_given[MENU_SLOTS];  // the count each title was given
-    bool drag_pending;               // at this frame's begin: a drag or an erase to come
+    bool drag_pending;               // at this frame's begin: a drag or a dropped window's erase to come
+    bool drop_due;                   // a drag was seen, and its erase has not come yet
     bool last_press_held;            // the latest z_bl_bt sent the press with the button held
     int32_t chosen_at[MENU_SLOTS][ITEM_SLOTS];  // the frame an item was first seen chosen, + 1
+    held_input held[4];              // input calls of this frame with no z_sentaku yet
+    int n_held;
+    uint32_t placed_before;          // a bit a slot: z_mado in the frame before this one
+    int32_t reported_x[WIN_SLOTS], reported_y[WIN_SLOTS];  // xs and ys as this frame's z_aDDbT wrote them
+    int32_t fed_at[WIN_SLOTS];       // the frame a window was last placed at its reported place
+    int32_t fed_dx[WIN_SLOTS], fed_dy[WIN_SLOTS];  // and how far it walked then
 } order;
 
 // ---- repeats ------------------------------------------------------------------------------------
@@ -206,40 +270,70 @@ enum rule_id {
     INDEX_RANGE, NULL_SCREEN, NO_SCREEN, NO_SOURCE, NULL_VARIABLE, NULL_RESULT, NULL_BUFFER,
     BEFORE_FIRST_FRAME, NO_FRAME_BEGIN, POINTER_MID_FRAME, ERASE_TOO_LATE, WINDOW_AFTER_OUTLINE,
     DRAG_CALLS_MISSING, CONTENT_BEFORE_WINDOW, ITEM_BEFORE_TITLE, ITEM_PAST_COUNT, CALLED_TWICE,
-    PRESS_REPEATED, CHOICE_NOT_CLEARED, THEME_RANGE, EMPTY_COPY, RULE_COUNT
+    PRESS_REPEATED, CHOICE_NOT_CLEARED, THEME_RANGE, EMPTY_COPY, OUTLINE_MISSING, FRAME_BEGUN_TWICE,
+    TOGGLE_SHARED, HELD_CARRIES_PRESS, POSITION_FED_BACK, RULE_COUNT
 };
 
-// Each rule: its ID and what the library does instead.
+// Each rule: its ID, what the library does instead, and the fix. A fix is
+// a format of up to three longs, the numbers the finding hands it.
 static const struct {
     const char *id;
     const char *instead;
+    const char *fix;
 } rules[] = {
-    {"index-range", "the call painted nothing, changed nothing and returned 0"},
-    {"null-screen", "the call painted nothing and returned 0"},
-    {"no-screen", "the call painted nothing and returned 0"},
-    {"no-source", "nothing was copied"},
-    {"null-variable", "nothing was read from or written to it"},
-    {"null-result", "nothing was written"},
-    {"null-buffer", "the title was not copied"},
-    {"before-first-frame", "nothing reacts to the pointer until the first z_aDDbT"},
-    {"no-frame-begin", "the earlier input was overwritten, unseen"},
-    {"pointer-mid-frame", "the outline's erase next frame misses where z_sentaku drew it"},
-    {"erase-too-late", "the erase painted over the windows already painted in this frame"},
-    {"window-after-outline", "the window covers the drag outline"},
-    {"drag-calls-missing", "the outline or the dragged window's old place was left on the screen"},
-    {"content-before-window", "it was placed where the window stood last frame"},
-    {"item-before-title", "the title's open list is painted over it"},
-    {"item-past-count", "the item was handled outside the list the title painted"},
-    {"called-twice", "both calls ran"},
-    {"press-repeated", "the press counted again"},
-    {"choice-not-cleared", "the item stays chosen"},
-    {"theme-range", "z_haiiro and z_haiiroi set no colour; panels keep the colour before them"},
-    {"empty-copy", "nothing was copied"},
+    {"index-range", "the call painted nothing, changed nothing and returned 0", "pass an index from 0 to 15"},
+    {"null-screen", "the call painted nothing and returned 0", "pass the screen record the host gives"},
+    {"no-screen", "the call painted nothing and returned 0", "make the current screen one the host has"},
+    {"no-source", "nothing was copied", "the offset counts from the current screen: for screen S write S - %ld"},
+    {"null-variable", "nothing was read from or written to it", "pass an array the script has made"},
+    {"null-result", "nothing was written", "pass a pointer to an int"},
+    {"null-buffer", "the title was not copied", "pass a buffer of at least 260 bytes"},
+    {"before-first-frame", "nothing reacts to the pointer until the first z_aDDbT",
+     "call z_mouse, z_bl_bt and z_aDDbT before the first window"},
+    {"no-frame-begin", "the earlier input was overwritten, unseen", "call z_aDDbT once in each frame, after its input"},
+    {"pointer-mid-frame", "the outline's erase next frame misses where z_sentaku drew it",
+     "send z_mouse and z_bl_bt before z_aDDbT, or after z_sentaku"},
+    {"erase-too-late", "the erase painted over the windows already painted in this frame",
+     "call z_sentakukuro right after z_aDDbT, before the first window"},
+    {"window-after-outline", "the window covers the drag outline", "paint every window before z_sentaku"},
+    {"drag-calls-missing", "the outline or the dragged window's old place was left on the screen",
+     "call z_sentakukuro in every frame, right after z_aDDbT"},
+    {"content-before-window", "it was placed where the window stood last frame",
+     "paint it after window %ld's z_mado"},
+    {"item-before-title", "the title's open list is painted over it", "call z_bUt for title %ld before its items"},
+    {"item-past-count", "the item was handled outside the list the title painted",
+     "give title %ld a count of %ld or more in its z_bUt"},
+    {"called-twice", "both calls ran", "give each window and each title one call a frame"},
+    {"press-repeated", "the press counted again",
+     "send 512 only in the frame the button goes down, and z_bl_bt(0, 1) while it stays down"},
+    {"choice-not-cleared", "the item stays chosen", "call z_resetF_B(%ld, %ld) when the script acts on the choice"},
+    {"theme-range", "z_haiiro and z_haiiroi set no colour; panels keep the colour before them",
+     "pass a theme from 0 to 3"},
+    {"empty-copy", "nothing was copied", "give the block a size above 0 and a place on both screens"},
+    {"outline-missing", "no drag outline was drawn in it, and a drop moves the window only by the travel the latest "
+                        "z_sentaku kept",
+     "call z_sentaku in every frame, after the last window"},
+    {"frame-begun-twice", "the pointer of the frame before was dropped: the erase of its outline goes by this frame's "
+                          "pointer and misses the outline once the pointer moved",
+     "call z_aDDbT once a frame"},
+    {"toggle-shared", "the toggles share one state: a click on either turns on both faces",
+     "give each toggle a slot of its own"},
+    {"held-carries-press", "the held value is read by its lowest bit alone: this 512 never counts as a press, and "
+                           "no button can be clicked by it",
+     "z_bl_bt(512, 1) in the frame the button goes down, z_bl_bt(0, 1) while it stays down, z_bl_bt(0, 0) when it "
+     "is up"},
+    {"position-fed-back", "the window walks by that step in every frame",
+     "pass the same x and y in every frame: the library adds the drops itself"},
 };
 static_assert(sizeof rules / sizeof *rules == RULE_COUNT);
 
+// The numbers a rule's fix is given.
+struct nums {
+    long a = 0, b = 0, c = 0;
+};
+
 template <typename... T>
-static void finding(rule_id rule, int32_t index, const char *fmt, T... v)
+static void finding(rule_id rule, int32_t index, nums fix, const char *fmt, T... v)
 {
     int32_t more = 0;
     uint32_t key = 1u + (uint32_t)rule * 65536u + (uint32_t)now.id * 256u + ((uint32_t)index & 0xFFu);
@@ -249,13 +343,29 @@ static void finding(rule_id rule, int32_t index, const char *fmt, T... v)
     w += describe_args(line + w, sizeof line - (size_t)w);
     w += snprintf(line + w, sizeof line - (size_t)w, "): %s ", rules[rule].id);
     if (w < (int)sizeof line) w += snprintf(line + w, sizeof line - (size_t)w, fmt, v...);
-    if (w < (int)sizeof line) w += snprintf(line + w, sizeof line - (size_t)w, "; %s", rules[rule].instead);
+    if (w < (int)sizeof line) w += snprintf(line + w, sizeof line - (size_t)w, "; %s; ", rules[rule].instead);
+    if (w < (int)sizeof line) w += snprintf(line + w, sizeof line - (size_t)w, rules[rule].fix, fix.a, fix.b, fix.c);
     if (more > 0 && w < (int)sizeof line)
         w += snprintf(line + w, sizeof line - (size_t)w, " (and %ld times more since the last report)", (long)more);
     if (w >= (int)sizeof line - 1) w = (int)sizeof line - 2;
     line[w] = '\n';
     line[w + 1] = 0;
     emit(line);
+}
+
+// A held input call, reported at its own call.
+static void finding_held(rule_id rule, const held_input &h, const char *what)
+{
+    export_id id = now.id;
+    int32_t args[4], call = order.call;
+    memcpy(args, now.args, sizeof args);
+    now.id = h.id;
+    memcpy(now.args, h.args, sizeof args);
+    order.call = h.call;
+    finding(rule, 0, {}, "%s", what);
+    now.id = id;
+    memcpy(now.args, args, sizeof args);
+    order.call = call;
 }
 
 // Which argument of an export is a window slot, menu, item or toggle slot:
@@ -331,37 +441,64 @@ static void check_this_call(int32_t error)
 
     for (int k = 0; k < (int)(sizeof indexes / sizeof *indexes); k++)
         if (indexes[k].id == id && !slot_ok(index_value(k)))
-            finding(INDEX_RANGE, 0, "the %s %ld is outside 0..15", indexes[k].what, (long)index_value(k));
+            finding(INDEX_RANGE, 0, {}, "the %s %ld is outside 0..15", indexes[k].what, (long)index_value(k));
 
-    if (screen_kind(id) && !now.args[0]) finding(NULL_SCREEN, 0, "the screen record is null");
+    if (screen_kind(id) && !now.args[0]) finding(NULL_SCREEN, 0, {}, "the screen record is null");
     if (stream_form[id] && !error && now.args[0]) {
         if (now.n_screens >= 1 && !now.screens[0])
-            finding(NO_SCREEN, 0, "the current screen id %ld names no screen", (long)now.screen_ids[0]);
-        if (now.n_screens >= 2 && !now.screens[1])
-            finding(NO_SOURCE, 0, "the source screen id %ld names no screen", (long)now.screen_ids[1]);
+            finding(NO_SCREEN, 0, {}, "the current screen id %ld names no screen", (long)now.screen_ids[0]);
+        if (now.n_screens >= 2 && !now.screens[1]) {
+            // The current screen is taken first, the source by its offset from it.
+            int32_t current = now.screen_ids[0], source = now.screen_ids[1];
+            finding(NO_SOURCE, 0, {(long)current}, "the source screen id %ld, the current screen %ld plus the offset "
+                    "%ld, names no screen", (long)source, (long)current, (long)wsub(source, current));
+        }
     }
     for (int k = 0; k < now.n; k++)
-        if (now.f[k].kind == 'v' && !now.f[k].value) finding(NULL_VARIABLE, k, "argument %d is a null variable", k + 1);
+        if (now.f[k].kind == 'v' && !now.f[k].value)
+            finding(NULL_VARIABLE, k, {}, "argument %d is a null variable", k + 1);
     if (id == EX_z_get_bt_hx || id == EX_z_get_bt_hy || id == EX_z_bl_mia || id == EX_z_bl_mib) {
         const var_desc *v = (const var_desc *)(intptr_t)now.args[0];
-        if (!v || !v->value_ptr) finding(NULL_VARIABLE, 0, "the variable %s", v ? "has no data" : "is null");
+        if (!v || !v->value_ptr) finding(NULL_VARIABLE, 0, {}, "the variable %s", v ? "has no data" : "is null");
     }
     if ((id == EX_func1 || id == EX_func4x || id == EX_func4y) && !now.args[0])
-        finding(NULL_RESULT, 0, "the result pointer is null");
-    if (id == EX_func3 && !now.args[3]) finding(NULL_BUFFER, 0, "the text buffer is null");
+        finding(NULL_RESULT, 0, {}, "the result pointer is null");
+    if (id == EX_func3 && !now.args[3]) finding(NULL_BUFFER, 0, {}, "the text buffer is null");
 
     if (id == EX_z_mado_color && (now.args[1] < 0 || now.args[1] > 3))
-        finding(THEME_RANGE, 0, "the theme %ld is outside 0..3", (long)now.args[1]);
+        finding(THEME_RANGE, 0, {}, "the theme %ld is outside 0..3", (long)now.args[1]);
 
     if ((id == EX_drawgcopy || id == EX_drawgcopyb) && !error && now.args[0]) {
         int32_t sx = int_arg(1), sy = int_arg(2), w = int_arg(3), h = int_arg(4), dx = int_arg(5), dy = int_arg(6);
         if (w <= 0 || h <= 0)
-            finding(EMPTY_COPY, 0, "the block is %ld x %ld", (long)w, (long)h);
+            finding(EMPTY_COPY, 0, {}, "the block is %ld x %ld", (long)w, (long)h);
         else if (now.n_screens >= 2 && now.screens[0] && now.screens[1] &&
                  (outside(now.screens[1], sx, sy, w, h) || outside(now.screens[0], dx, dy, w, h)))
-            finding(EMPTY_COPY, 0, "the block lies wholly outside the %s screen",
+            finding(EMPTY_COPY, 0, {}, "the block lies wholly outside the %s screen",
                     outside(now.screens[1], sx, sy, w, h) ? "source" : "current");
     }
+}
+
+// A window placed at the very place z_aDDbT reported for it, and moved from
+// there: its x and y are its xs and ys of the last frame. Once is no proof
+// (a script may restore a saved place), but the same step in two frames in
+// a row, with no drag to move it, is a window that walks.
+static void check_fed_back(int32_t i)
+{
+    bool fed = !order.drag_pending && (order.placed_before >> i & 1) && int_arg(3) == order.reported_x[i] &&
+               int_arg(4) == order.reported_y[i];
+    int32_t dx = wsub(ui_state.win_x[i], order.reported_x[i]), dy = wsub(ui_state.win_y[i], order.reported_y[i]);
+    if (!fed || (!dx && !dy)) {
+        order.fed_at[i] = 0;
+        return;
+    }
+    if (order.fed_at[i] && order.fed_at[i] == order.frame - 1 && order.fed_dx[i] == dx && order.fed_dy[i] == dy)
+        finding(POSITION_FED_BACK, i, {}, "x and y are window %ld's xs and ys of the last frame (%ld, %ld), "
+                "and it walked by (%ld, %ld) in this frame and the one before", (long)i, (long)order.reported_x[i],
+                (long)order.reported_y[i], (long)dx, (long)dy);
+    order.fed_at[i] = order.frame;
+    order.fed_dx[i] = dx;
+    order.fed_dy[i] = dy;
 }
 
 // The rules of the frame order, and the order noted.
@@ -369,91 +506,136 @@ static void check_order(int32_t error)
 {
     export_id id = now.id;
     if (stream_form[id] && (error || !now.args[0])) return;  // the call did nothing: refused, or no record
+    if (id != EX_z_aDDbT) order.anything = true;
 
     if (!order.begun && widget(id))
-        finding(BEFORE_FIRST_FRAME, 0, "no z_aDDbT has run yet");
+        finding(BEFORE_FIRST_FRAME, 0, {}, "no z_aDDbT has run yet");
 
     if (id == EX_z_mouse || id == EX_z_bl_bt) {
         bool &seen = id == EX_z_mouse ? order.mouse : order.buttons;
-        if (seen) finding(NO_FRAME_BEGIN, 0, "called again with no z_aDDbT since the last time");
-        else if (order.begun && order.mado && !order.outlined)
-            finding(POINTER_MID_FRAME, 0, "called after z_aDDbT and before z_sentaku");
+        if (seen) {
+            finding(NO_FRAME_BEGIN, 0, {}, "called again with no z_aDDbT since the last time");
+        } else if (order.begun && !order.outlined && order.n_held < 4) {
+            held_input &h = order.held[order.n_held++];
+            h.id = id;
+            memcpy(h.args, now.args, sizeof h.args);
+            h.call = order.call;
+        }
         seen = true;
     }
     if (id == EX_z_bl_bt) {
         bool press_held = (now.args[0] & BUTTON_BIT) && now.args[1] == 1;
         if (press_held && order.last_press_held)
-            finding(PRESS_REPEATED, 0, "the press (512) was sent again while the button stayed held");
+            finding(PRESS_REPEATED, 0, {}, "the press (512) was sent again while the button stayed held");
         order.last_press_held = press_held;
+        // The held value is shifted up to the press bit's place; a 512 in
+        // it is shifted out, unseen: the two words swapped.
+        if (now.args[1] & BUTTON_BIT)
+            finding(HELD_CARRIES_PRESS, 0, {}, "the held value %ld carries the press bit (512), which only the "
+                    "first argument gives", (long)now.args[1]);
     }
     if (id == EX_z_sentakukuro) {
-        if (order.window_painted) finding(ERASE_TOO_LATE, 0, "a window was painted before it in this frame");
+        if (order.window_painted) finding(ERASE_TOO_LATE, 0, {}, "a window was painted before it in this frame");
         order.erased = true;
     }
     if (id == EX_z_mado || id == EX_z_demdy04a) {
-        if (order.outlined) finding(WINDOW_AFTER_OUTLINE, 0, "z_sentaku already drew the outline in this frame");
+        if (order.outlined) finding(WINDOW_AFTER_OUTLINE, 0, {}, "z_sentaku already drew the outline in this frame");
         order.window_painted = true;
     }
-    if (id == EX_z_sentaku) order.outlined = true;
+    if (id == EX_z_sentaku) {
+        // The input held since z_aDDbT came mid-frame. What follows z_sentaku
+        // is the next frame's input.
+        for (int k = 0; k < order.n_held; k++)
+            finding_held(POINTER_MID_FRAME, order.held[k], "called after z_aDDbT and before z_sentaku");
+        order.n_held = 0;
+        order.mouse = order.buttons = false;
+        order.outlined = true;
+    }
 
     int32_t slot = window_of(id);
     if (slot_ok(slot) && !(order.mado >> slot & 1))
-        finding(CONTENT_BEFORE_WINDOW, slot, "window %ld has had no z_mado in this frame", (long)slot);
+        finding(CONTENT_BEFORE_WINDOW, slot, {(long)slot}, "window %ld has had no z_mado in this frame", (long)slot);
     if (id == EX_z_mado && slot_ok(int_arg(0))) {
         int32_t i = int_arg(0);
-        if (order.mado >> i & 1) finding(CALLED_TWICE, i, "window %ld already had its z_mado in this frame", (long)i);
+        if (order.mado >> i & 1)
+            finding(CALLED_TWICE, i, {}, "window %ld already had its z_mado in this frame", (long)i);
+        else
+            check_fed_back(i);
         order.mado |= 1u << i;
+    }
+    if (id == EX_z_mado_button_o && slot_ok(int_arg(0)) && slot_ok(int_arg(7))) {
+        int32_t t = int_arg(7);
+        if (order.toggles >> t & 1)
+            finding(TOGGLE_SHARED, t, {}, "toggle slot %ld already has a toggle in this frame", (long)t);
+        order.toggles |= 1u << t;
     }
     if (id == EX_z_bUt && slot_ok(int_arg(0))) {
         int32_t m = int_arg(0);
-        if (order.titles >> m & 1) finding(CALLED_TWICE, m, "title %ld already had its z_bUt in this frame", (long)m);
+        if (order.titles >> m & 1)
+            finding(CALLED_TWICE, m, {}, "title %ld already had its z_bUt in this frame", (long)m);
         order.titles |= 1u << m;
         order.items_given[m] = int_arg(1);
     }
     if (id == EX_z_a_bUt && slot_ok(int_arg(0)) && slot_ok(int_arg(1))) {
         int32_t m = int_arg(0), j = int_arg(1);
         if (!(order.titles >> m & 1))
-            finding(ITEM_BEFORE_TITLE, m, "title %ld has had no z_bUt in this frame", (long)m);
+            finding(ITEM_BEFORE_TITLE, m, {(long)m}, "title %ld has had no z_bUt in this frame", (long)m);
         else if (j >= order.items_given[m])
-            finding(ITEM_PAST_COUNT, m, "item %ld is past the %ld items title %ld was given", (long)j,
-                    (long)order.items_given[m], (long)m);
+            finding(ITEM_PAST_COUNT, m, {(long)m, (long)j + 1}, "item %ld is past the %ld items title %ld was given",
+                    (long)j, (long)order.items_given[m], (long)m);
     }
     if (id == EX_z_resetF_B && slot_ok(now.args[0]) && slot_ok(now.args[1]))
         order.chosen_at[now.args[0]][now.args[1]] = 0;
 
     if (id == EX_z_aDDbT) {
-        // The old place is erased by the z_sentakukuro that takes the timer
-        // from 2 to 1: at 1 that erase is done, and nothing waits for one.
-        bool flags = false;
-        for (const drag_pair &d : ui_state.win_drag) flags |= d.open == 1 || d.folded == 1;
-        order.drag_pending = ui_state.drag_active == 1 || ui_state.outline_timer > 1 || flags;
+        // A drag is under way while a drag flag is set or z_sentakukuro has
+        // not yet ended it. After it, the old place is erased by the
+        // z_sentakukuro that takes the timer from 2 to 1. The timer starts
+        // with any held button, a click on a push button too, so only the
+        // timer of a drag seen before counts.
+        bool dragging = ui_state.drag_active == 1;
+        for (const drag_pair &d : ui_state.win_drag) dragging |= d.open == 1 || d.folded == 1;
+        if (dragging) order.drop_due = true;
+        else if (ui_state.outline_timer <= 1) order.drop_due = false;
+        order.drag_pending = dragging || (order.drop_due && ui_state.outline_timer > 1);
+        for (int32_t i = 0; i < WIN_SLOTS; i++) order.reported_x[i] = ui_state.win_x[i], order.reported_y[i] = ui_state.win_y[i];
         for (int32_t m = 0; m < MENU_SLOTS; m++)
             for (int32_t j = 0; j < ITEM_SLOTS; j++) {
                 int32_t &at = order.chosen_at[m][j];
                 if (ui_state.menu_item_state[m][j] != 2) at = 0;
                 else if (!at) at = order.frame;
                 else if (order.frame - at >= 60)
-                    finding(CHOICE_NOT_CLEARED, m * 16 + j, "item %ld of menu %ld has been chosen for %ld frames",
-                            (long)j, (long)m, (long)(order.frame - at));
+                    finding(CHOICE_NOT_CLEARED, m * 16 + j, {(long)m, (long)j},
+                            "item %ld of menu %ld has been chosen for %ld frames", (long)j, (long)m,
+                            (long)(order.frame - at));
             }
     }
 }
 
-// z_aDDbT ends one frame and begins the next, of which it is call 1.
+// z_aDDbT ends one frame and begins the next, of which it is call 1. One
+// right after another began a frame with nothing in it: that is one
+// mistake, and the empty frame is missing nothing else.
 static void next_frame()
 {
-    bool missing = order.begun && order.drag_pending && (!order.erased || !order.outlined);
-    int32_t ended = order.frame;
-    const char *which = !order.erased ? "z_sentakukuro" : "z_sentaku";
+    bool again = order.begun && !order.anything;
+    bool ended = order.begun && !again;
+    bool no_erase = ended && order.drag_pending && !order.erased;
+    bool no_outline = ended && !order.outlined && (order.drag_pending || order.mado);
+    int32_t last = order.frame;
+    if (!again) order.placed_before = order.mado;
     order.frame++;
     order.call = 1;
     order.begun = true;
+    order.anything = false;
     order.mouse = order.buttons = order.erased = order.outlined = order.window_painted = false;
-    order.mado = order.titles = 0;
-    if (missing)
-        finding(DRAG_CALLS_MISSING, 0, "frame %ld had no %s while a drag or its erase was under way", (long)ended, which);
+    order.mado = order.titles = order.toggles = 0;
+    order.n_held = 0;  // input after a frame with no z_sentaku fed this frame
+    if (again) finding(FRAME_BEGUN_TWICE, 0, {}, "called again with nothing since the z_aDDbT before it");
+    if (no_erase)
+        finding(DRAG_CALLS_MISSING, 0, {}, "frame %ld had no z_sentakukuro while a window drag or a dropped "
+                "window's erase was pending", (long)last);
+    if (no_outline) finding(OUTLINE_MISSING, 0, {}, "frame %ld had no z_sentaku", (long)last);
 }
-
 int32_t checked_call(export_id id, tesmor_export fn, int32_t a, int32_t b, int32_t c, int32_t d)
 {
     now.id = id;
