@@ -83,14 +83,15 @@ TESMOR_API z_mdbt01(arg_stream *s, int32_t, int32_t, int32_t)
 
 // ---- the status panels -------------------------------------------------------------------
 
-struct box {
+// A read-out's black field at client (x, y), (w + 1) x (h + 1) pixels.
+struct field {
     int32_t x, y, w, h;
 };
 
 template <size_t N>
-static void boxes(screen_ctx *s, const box (&list)[N])
+static void fields(screen_ctx *s, const field (&list)[N])
 {
-    for (const box &b : list) win_fill(s, EDITOR_WINDOW, b.x, b.y, b.w, b.h);
+    for (const field &f : list) win_fill(s, EDITOR_WINDOW, f.x, f.y, f.w, f.h);
 }
 
 static void label(screen_ctx *s, const char *format, int32_t value, int32_t x, int32_t y)
@@ -108,10 +109,10 @@ TESMOR_API z_mdbt02(arg_stream *s, int32_t, int32_t, int32_t)
     int32_t v[5];
     stream_call c = stream_ints(s, v, 5);
     if (!c.go) return c.result;
-    static const box frame[] = {{0, 54, 63, 19}, {66, 54, 63, 19}, {132, 54, 63, 19}, {198, 54, 37, 19},
+    static const field frame[] = {{0, 54, 63, 19}, {66, 54, 63, 19}, {132, 54, 63, 19}, {198, 54, 37, 19},
                                 {238, 54, 63, 19}};
     z_kuroiro(c.screen, 0, 0, 0);
-    boxes(c.screen, frame);
+    fields(c.screen, frame);
     z_akairo(c.screen, 0, 0, 0);
     label(c.screen, "Patrn %d", v[0], 8, 58);
     z_kiiroiro(c.screen, 0, 0, 0);
@@ -129,10 +130,10 @@ TESMOR_API z_mdbt03(arg_stream *s, int32_t, int32_t, int32_t)
     int32_t v[6];
     stream_call c = stream_ints(s, v, 6);
     if (!c.go) return c.result;
-    static const box frame[] = {{0, 20, 63, 14},  {50, 36, 63, 14},  {90, 52, 63, 14},
+    static const field frame[] = {{0, 20, 63, 14},  {50, 36, 63, 14},  {90, 52, 63, 14},
                                 {140, 68, 63, 14}, {190, 84, 63, 14}, {0, 78, 63, 19}};
     z_kuroiro(c.screen, 0, 0, 0);
-    boxes(c.screen, frame);
+    fields(c.screen, frame);
     z_akairo(c.screen, 0, 0, 0);
     label(c.screen, "AniNo %d", v[0], 10, 22);
     z_kiiroiro(c.screen, 0, 0, 0);
@@ -155,10 +156,10 @@ TESMOR_API z_mdbt04(arg_stream *s, int32_t, int32_t, int32_t)
     int32_t v[5];
     stream_call c = stream_ints(s, v, 5);
     if (!c.go) return c.result;
-    static const box frame[] = {{0, 24, 63, 14}, {40, 40, 63, 14}, {106, 40, 63, 14}, {172, 40, 63, 14},
+    static const field frame[] = {{0, 24, 63, 14}, {40, 40, 63, 14}, {106, 40, 63, 14}, {172, 40, 63, 14},
                                 {238, 40, 63, 14}};
     z_kuroiro(c.screen, 0, 0, 0);
-    boxes(c.screen, frame);
+    fields(c.screen, frame);
     z_akairo(c.screen, 0, 0, 0);
     label(c.screen, "Allani %d", v[0], 10, 26);
     label(c.screen, "AllLyr %d", v[1], 50, 42);
