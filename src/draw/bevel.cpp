@@ -95,62 +95,60 @@ void paint_open_list(screen_ctx *s, int32_t x, int32_t y, int32_t n)
     paint_rows(s, list_rows::rows, x, y, wadd(wadd(y, wmul(18, n)), 40));
 }
 
-// ---- raised panel: z_demdy04 (x, y, w, h); z_demdy05 is it with h = -1 -----------------
-namespace panel_rows {
-constexpr uint8_t x = P0, y = P1, w = P2, h = P3;
-static const bevel_row rows[] = {
-    {L, {x, 0}, {y, 0}, {x | w, 8}, {y | h, 21}},
-    {W, {x, 0}, {y, 0}, {x | w, 8}, {y, 0}},
-    {W, {x, 0}, {y, 1}, {x | w, 7}, {y, 1}},
-    {W, {x, 0}, {y, 0}, {x, 0}, {y | h, 22}},
-    {W, {x, 1}, {y, 0}, {x, 1}, {y | h, 21}},
-    {D, {x, 1}, {y | h, 22}, {x | w, 8}, {y | h, 22}},
-    {D, {x | w, 7}, {y, 1}, {x | w, 7}, {y | h, 22}},
-    {K, {x, 0}, {y | h, 23}, {x | w, 8}, {y | h, 23}},
-    {K, {x | w, 8}, {y, 0}, {x | w, 8}, {y | h, 23}},
+// ---- raised panel: z_demdy04 (x, y, w, h); z_demdy05 is it with h = FOLDED_H ----------
+// Relative to body_box(): a window's body is this panel.
+static const bevel_row panel_rows[] = {
+    {L, {X1, 0}, {Y1, 0}, {X2, 0}, {Y2, -2}},
+    {W, {X1, 0}, {Y1, 0}, {X2, 0}, {Y1, 0}},
+    {W, {X1, 0}, {Y1, 1}, {X2, -1}, {Y1, 1}},
+    {W, {X1, 0}, {Y1, 0}, {X1, 0}, {Y2, -1}},
+    {W, {X1, 1}, {Y1, 0}, {X1, 1}, {Y2, -2}},
+    {D, {X1, 1}, {Y2, -1}, {X2, 0}, {Y2, -1}},
+    {D, {X2, -1}, {Y1, 1}, {X2, -1}, {Y2, -1}},
+    {K, {X1, 0}, {Y2, 0}, {X2, 0}, {Y2, 0}},
+    {K, {X2, 0}, {Y1, 0}, {X2, 0}, {Y2, 0}},
 };
-}  // namespace panel_rows
 
 void paint_panel(screen_ctx *s, int32_t x, int32_t y, int32_t w, int32_t h)
 {
-    paint_rows(s, panel_rows::rows, x, y, w, h);
+    paint_rows(s, panel_rows, body_box(x, y, w, h));
 }
 
 // The panel's bevel lines without its face: a window's border paints its
 // face around the client area and then these.
 void paint_panel_edges(screen_ctx *s, int32_t x, int32_t y, int32_t w, int32_t h)
 {
-    paint_rows(s, std::span(panel_rows::rows).subspan(1), x, y, w, h);
+    paint_rows(s, std::span(panel_rows).subspan(1), body_box(x, y, w, h));
 }
 
-// ---- fold button on a title bar: z_demdy06 up, z_demdy07 down (R = x + w, y) -----------
+// ---- fold button on a title bar: z_demdy06 up, z_demdy07 down (x, y, w) ----------------
+// Relative to fold_button_box().
 namespace fold_rows {
-constexpr uint8_t R = P0, y = P1;
 static const bevel_row up[] = {
-    {L, {R, -11}, {y, 6}, {R, 1}, {y, 14}},
-    {W, {R, -11}, {y, 6}, {R, 1}, {y, 6}},
-    {W, {R, -10}, {y, 7}, {R, 1}, {y, 7}},
-    {W, {R, -11}, {y, 6}, {R, -11}, {y, 14}},
-    {W, {R, -10}, {y, 6}, {R, -10}, {y, 14}},
-    {D, {R, -10}, {y, 13}, {R, 1}, {y, 13}},
-    {D, {R, 0}, {y, 7}, {R, 0}, {y, 14}},
-    {K, {R, -11}, {y, 14}, {R, 1}, {y, 14}},
-    {K, {R, 1}, {y, 6}, {R, 1}, {y, 14}},
-    {K, {R, -8}, {y, 10}, {R, -4}, {y, 10}},          // the dash
-    {K, {R, -8}, {y, 11}, {R, -4}, {y, 11}},
+    {L, {X1, 0}, {Y1, 0}, {X2, 0}, {Y2, 0}},
+    {W, {X1, 0}, {Y1, 0}, {X2, 0}, {Y1, 0}},
+    {W, {X1, 1}, {Y1, 1}, {X2, 0}, {Y1, 1}},
+    {W, {X1, 0}, {Y1, 0}, {X1, 0}, {Y2, 0}},
+    {W, {X1, 1}, {Y1, 0}, {X1, 1}, {Y2, 0}},
+    {D, {X1, 1}, {Y2, -1}, {X2, 0}, {Y2, -1}},
+    {D, {X2, -1}, {Y1, 1}, {X2, -1}, {Y2, 0}},
+    {K, {X1, 0}, {Y2, 0}, {X2, 0}, {Y2, 0}},
+    {K, {X2, 0}, {Y1, 0}, {X2, 0}, {Y2, 0}},
+    {K, {X1, 3}, {Y1, 4}, {X2, -5}, {Y1, 4}},          // the dash
+    {K, {X1, 3}, {Y1, 5}, {X2, -5}, {Y1, 5}},
 };
 static const bevel_row down[] = {
-    {L, {R, -11}, {y, 6}, {R, 1}, {y, 14}},
-    {K, {R, -11}, {y, 6}, {R, 1}, {y, 6}},
-    {K, {R, -11}, {y, 7}, {R, -11}, {y, 14}},
-    {D, {R, -10}, {y, 7}, {R, 1}, {y, 7}},
-    {D, {R, -10}, {y, 7}, {R, -10}, {y, 14}},
-    {W, {R, -10}, {y, 13}, {R, 1}, {y, 13}},
-    {W, {R, 0}, {y, 7}, {R, 0}, {y, 14}},
-    {W, {R, -11}, {y, 14}, {R, 1}, {y, 14}},
-    {W, {R, 1}, {y, 6}, {R, 1}, {y, 14}},
-    {K, {R, -7}, {y, 10}, {R, -3}, {y, 10}},          // the dash, one pixel right
-    {K, {R, -7}, {y, 11}, {R, -3}, {y, 11}},
+    {L, {X1, 0}, {Y1, 0}, {X2, 0}, {Y2, 0}},
+    {K, {X1, 0}, {Y1, 0}, {X2, 0}, {Y1, 0}},
+    {K, {X1, 0}, {Y1, 1}, {X1, 0}, {Y2, 0}},
+    {D, {X1, 1}, {Y1, 1}, {X2, 0}, {Y1, 1}},
+    {D, {X1, 1}, {Y1, 1}, {X1, 1}, {Y2, 0}},
+    {W, {X1, 1}, {Y2, -1}, {X2, 0}, {Y2, -1}},
+    {W, {X2, -1}, {Y1, 1}, {X2, -1}, {Y2, 0}},
+    {W, {X1, 0}, {Y2, 0}, {X2, 0}, {Y2, 0}},
+    {W, {X2, 0}, {Y1, 0}, {X2, 0}, {Y2, 0}},
+    {K, {X1, 4}, {Y1, 4}, {X2, -4}, {Y1, 4}},          // the dash, one pixel right
+    {K, {X1, 4}, {Y1, 5}, {X2, -4}, {Y1, 5}},
 };
 }  // namespace fold_rows
 
@@ -243,19 +241,19 @@ TESMOR_API z_demdy04(arg_stream *s, int32_t, int32_t, int32_t)
 
 TESMOR_API z_demdy05(screen_ctx *s, int32_t x, int32_t y, int32_t w)
 {
-    if (s) paint_panel(s, x, y, w, -1);
+    if (s) paint_panel(s, x, y, w, FOLDED_H);
     return 0;
 }
 
 TESMOR_API z_demdy06(screen_ctx *s, int32_t x, int32_t y, int32_t w)
 {
-    if (s) paint_rows(s, fold_rows::up, wadd(x, w), y);
+    if (s) paint_rows(s, fold_rows::up, fold_button_box(x, y, w));
     return 0;
 }
 
 TESMOR_API z_demdy07(screen_ctx *s, int32_t x, int32_t y, int32_t w)
 {
-    if (s) paint_rows(s, fold_rows::down, wadd(x, w), y);
+    if (s) paint_rows(s, fold_rows::down, fold_button_box(x, y, w));
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // The drawing kit's internal operations and the colour exports that painters
 // call on their screen. These are the only places that talk to GDI and USER.
 #pragma once
+#include "boxes.h"
 #include "host/host.h"
 
 // ---- colours (color.cpp) ------------------------------------------------------

@@ -115,8 +115,7 @@ TESMOR_API z_sentaku(screen_ctx *s, int32_t, int32_t, int32_t)
 static void erase_old_place(screen_ctx *s, int32_t k)
 {
     int32_t sw = ui_state.screen_w, sh = ui_state.screen_h;
-    int32_t x1 = ui_state.snap_x[k], y1 = ui_state.snap_y[k];
-    int32_t x2 = wadd(wadd(x1, ui_state.drag_w), 8), y2 = wadd(wadd(y1, ui_state.drag_h), 23);
+    auto [x1, y1, x2, y2] = body_box(ui_state.snap_x[k], ui_state.snap_y[k], ui_state.drag_w, ui_state.drag_h);
     if (x1 > 2 && x2 < wsub(sw, 3) && y1 > 2 && y2 < wsub(sh, 3))
         paint_dark_box(s, x1, y1, x2, y2);
     else

@@ -1,15 +1,13 @@
 // Floating windows: what the window parts share. Every coordinate a script
-// passes for a window's content is relative to its client origin, 4 pixels
-// right of and 19 below the frame's top-left corner.
+// passes for a window's content is relative to its client origin, the first
+// pixel of client_box(), 4 pixels right of and 19 below the frame's top-left
+// corner.
 #pragma once
 #include "draw/draw.h"
 #include "state/ui_state.h"
 
-constexpr int32_t CLIENT_DX = 4;
-constexpr int32_t CLIENT_DY = 19;
-
-inline int32_t client_x(int32_t i) { return wadd(ui_state.win_x[i], CLIENT_DX); }
-inline int32_t client_y(int32_t i) { return wadd(ui_state.win_y[i], CLIENT_DY); }
+inline int32_t client_x(int32_t i) { return client_box(ui_state.win_x[i], ui_state.win_y[i], 0, 0).x1; }
+inline int32_t client_y(int32_t i) { return client_box(ui_state.win_x[i], ui_state.win_y[i], 0, 0).y1; }
 
 // Fill and text relative to window i's client origin; nothing while it is
 // folded. The caller has checked i.
