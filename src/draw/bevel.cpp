@@ -152,32 +152,31 @@ static const bevel_row down[] = {
 };
 }  // namespace fold_rows
 
-// ---- button faces: raised and sunken (Cx, Cy, w, h) ----------------------------------------
-// Cx = fx + x + 4, Cy = fy + y + 19: (x, y) inside the client area of the
-// window whose frame is at (fx, fy). The face covers Cx..Cx + w, Cy..Cy + h.
+// ---- button faces: raised and sunken (fx, x, w, fy, y, h) ----------------------------------
+// Relative to face_box(): (x, y) inside the client area of the window whose
+// frame is at (fx, fy).
 namespace face_rows {
-constexpr uint8_t Cx = P0, Cy = P1, w = P2, h = P3;
 static const bevel_row raised[] = {
-    {L, {Cx, 0}, {Cy, 1}, {Cx | w, 0}, {Cy | h, 0}},
-    {W, {Cx, 0}, {Cy, 0}, {Cx | w, -1}, {Cy, 0}},
-    {W, {Cx, 0}, {Cy, 1}, {Cx | w, -2}, {Cy, 1}},
-    {W, {Cx, 0}, {Cy, 1}, {Cx, 0}, {Cy | h, 0}},
-    {W, {Cx, 1}, {Cy, 1}, {Cx, 1}, {Cy | h, -1}},
-    {D, {Cx, 1}, {Cy | h, -1}, {Cx | w, -2}, {Cy | h, -1}},
-    {D, {Cx | w, -1}, {Cy, 1}, {Cx | w, -1}, {Cy | h, -1}},
-    {K, {Cx, 0}, {Cy | h, 0}, {Cx | w, -1}, {Cy | h, 0}},
-    {K, {Cx | w, 0}, {Cy, 0}, {Cx | w, 0}, {Cy | h, 0}},
+    {L, {X1, 0}, {Y1, 1}, {X2, 0}, {Y2, 0}},
+    {W, {X1, 0}, {Y1, 0}, {X2, -1}, {Y1, 0}},
+    {W, {X1, 0}, {Y1, 1}, {X2, -2}, {Y1, 1}},
+    {W, {X1, 0}, {Y1, 1}, {X1, 0}, {Y2, 0}},
+    {W, {X1, 1}, {Y1, 1}, {X1, 1}, {Y2, -1}},
+    {D, {X1, 1}, {Y2, -1}, {X2, -2}, {Y2, -1}},
+    {D, {X2, -1}, {Y1, 1}, {X2, -1}, {Y2, -1}},
+    {K, {X1, 0}, {Y2, 0}, {X2, -1}, {Y2, 0}},
+    {K, {X2, 0}, {Y1, 0}, {X2, 0}, {Y2, 0}},
 };
 static const bevel_row sunken[] = {
-    {L, {Cx, 0}, {Cy, 1}, {Cx | w, 0}, {Cy | h, 0}},
-    {D, {Cx, 0}, {Cy, 1}, {Cx | w, -2}, {Cy, 1}},
-    {D, {Cx, 1}, {Cy, 1}, {Cx, 1}, {Cy | h, -1}},
-    {K, {Cx, 0}, {Cy, 0}, {Cx | w, -1}, {Cy, 0}},
-    {K, {Cx, 0}, {Cy, 1}, {Cx, 0}, {Cy | h, 0}},
-    {W, {Cx, 1}, {Cy | h, -1}, {Cx | w, -2}, {Cy | h, -1}},
-    {W, {Cx | w, -1}, {Cy, 1}, {Cx | w, -1}, {Cy | h, -1}},
-    {W, {Cx, 0}, {Cy | h, 0}, {Cx | w, -1}, {Cy | h, 0}},
-    {W, {Cx | w, 0}, {Cy, 0}, {Cx | w, 0}, {Cy | h, 0}},
+    {L, {X1, 0}, {Y1, 1}, {X2, 0}, {Y2, 0}},
+    {D, {X1, 0}, {Y1, 1}, {X2, -2}, {Y1, 1}},
+    {D, {X1, 1}, {Y1, 1}, {X1, 1}, {Y2, -1}},
+    {K, {X1, 0}, {Y1, 0}, {X2, -1}, {Y1, 0}},
+    {K, {X1, 0}, {Y1, 1}, {X1, 0}, {Y2, 0}},
+    {W, {X1, 1}, {Y2, -1}, {X2, -2}, {Y2, -1}},
+    {W, {X2, -1}, {Y1, 1}, {X2, -1}, {Y2, -1}},
+    {W, {X1, 0}, {Y2, 0}, {X2, -1}, {Y2, 0}},
+    {W, {X2, 0}, {Y1, 0}, {X2, 0}, {Y2, 0}},
 };
 }  // namespace face_rows
 
@@ -185,13 +184,13 @@ static const bevel_row sunken[] = {
 
 void paint_bevel_raised(screen_ctx *s, int32_t fx, int32_t x, int32_t w, int32_t fy, int32_t y, int32_t h)
 {
-    paint_rows(s, face_rows::raised, wadd(wadd(fx, x), 4), wadd(wadd(fy, y), 19), w, h);
+    paint_rows(s, face_rows::raised, face_box(fx, fy, x, y, w, h));
 }
 
 // Ends on black, with no row of its own, so labels come out black.
 void paint_bevel_sunken(screen_ctx *s, int32_t fx, int32_t x, int32_t w, int32_t fy, int32_t y, int32_t h)
 {
-    paint_rows(s, face_rows::sunken, wadd(wadd(fx, x), 4), wadd(wadd(fy, y), 19), w, h);
+    paint_rows(s, face_rows::sunken, face_box(fx, fy, x, y, w, h));
     z_kuroiro(s, 0, 0, 0);
 }
 

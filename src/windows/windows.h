@@ -24,6 +24,11 @@ struct button {
 };
 button make_button(screen_ctx *screen, const char *label, int32_t i, int32_t x, int32_t y, int32_t w, int32_t h,
                    int32_t tx, int32_t ty);
+// The button's face_box(), as window i stands now.
+inline box face_of(const button &b)
+{
+    return face_box(ui_state.win_x[b.i], ui_state.win_y[b.i], b.x, b.y, b.w, b.h);
+}
 // The raised or sunken face with its black label, one column further right
 // when sunken.
 void paint_face(const button &b, bool sunken);
