@@ -61,3 +61,31 @@ inline box face_box(int32_t fx, int32_t fy, int32_t x, int32_t y, int32_t w, int
     int32_t x1 = wadd(c.x1, x), y1 = wadd(c.y1, y);
     return {x1, y1, wadd(x1, w), wadd(y1, h)};
 }
+
+// ---- the menu bar --------------------------------------------------------------------
+// Title k's cell lies TITLE_PITCH columns right of title k - 1's; its list
+// hangs below it with an item every ITEM_PITCH rows.
+
+constexpr int32_t TITLE_PITCH = 64;
+constexpr int32_t ITEM_PITCH = 18;
+
+// Title k's cell, 64 x 19 pixels, for a bar whose first cell is at (x, y).
+inline box menu_cell_box(int32_t x, int32_t y, int32_t k)
+{
+    int32_t x1 = wadd(x, wmul(TITLE_PITCH, k));
+    return {x1, y, wadd(x1, 63), wadd(y, 18)};
+}
+
+// The open list of n items under a cell, 130 columns wide, its black shadow
+// included. It has room for one item more than it holds.
+inline box menu_list_box(box cell, int32_t n)
+{
+    return {cell.x1, wadd(cell.y2, 1), wadd(cell.x1, 129), wadd(wadd(cell.y1, wmul(ITEM_PITCH, n)), 41)};
+}
+
+// Item j's row in the list under a cell: the pixels its highlight covers.
+inline box menu_item_box(box cell, int32_t j)
+{
+    int32_t top = wadd(cell.y1, wmul(ITEM_PITCH, j));
+    return {wadd(cell.x1, 3), wadd(top, 22), wadd(cell.x1, 126), wadd(top, 36)};
+}

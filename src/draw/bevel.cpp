@@ -69,30 +69,35 @@ void paint_dark_box(screen_ctx *s, int32_t x1, int32_t y1, int32_t x2, int32_t y
     paint_rows(s, dark_box_rows, x1, y1, x2, y2);
 }
 
-// ---- open list under a pressed title cell: z_demdy03 (X, y, B) --------------------------
-// X = x + 64 k (menu columns), B = y + 18 n + 40 (items 18 rows high).
-namespace list_rows {
-constexpr uint8_t X = P0, y = P1, B = P2;
-static const bevel_row rows[] = {
-    {D, {X, 0}, {y, 0}, {X, 63}, {y, 0}},             // the title cell, pressed
-    {D, {X, 0}, {y, 0}, {X, 0}, {y, 18}},
-    {W, {X, 0}, {y, 18}, {X, 63}, {y, 18}},
-    {W, {X, 63}, {y, -1}, {X, 63}, {y, 18}},
-    {L, {X, 0}, {y, 19}, {X, 128}, {B, 0}},           // the list, raised
-    {W, {X, 0}, {y, 18}, {X, 0}, {B, 0}},
-    {W, {X, 1}, {y, 18}, {X, 1}, {B, -1}},
-    {W, {X, 0}, {y, 19}, {X, 128}, {y, 19}},
-    {W, {X, 0}, {y, 20}, {X, 127}, {y, 20}},
-    {D, {X, 128}, {y, 20}, {X, 128}, {B, 0}},
-    {D, {X, 1}, {B, 0}, {X, 128}, {B, 0}},
-    {K, {X, 129}, {y, 19}, {X, 129}, {B, 0}},
-    {K, {X, 0}, {B, 1}, {X, 129}, {B, 1}},
+// ---- open list under a pressed title cell: z_demdy03 (x, y, n, k) ---------------------
+// The cell's edges and the list's rows are said relative to menu_cell_box()
+// and menu_list_box(). The cell's edges are those of menu.cpp's title_rows,
+// here in the pressed colours; like them, the right edge starts a row above
+// the cell.
+static const bevel_row pressed_cell_rows[] = {
+    {D, {X1, 0}, {Y1, 0}, {X2, 0}, {Y1, 0}},
+    {D, {X1, 0}, {Y1, 0}, {X1, 0}, {Y2, 0}},
+    {W, {X1, 0}, {Y2, 0}, {X2, 0}, {Y2, 0}},
+    {W, {X2, 0}, {Y1, -1}, {X2, 0}, {Y2, 0}},
 };
-}  // namespace list_rows
+// The list, raised, its black shadow along the box's last column and row;
+// its white left edges start on the cell's bottom row.
+static const bevel_row list_rows[] = {
+    {L, {X1, 0}, {Y1, 0}, {X2, -1}, {Y2, -1}},
+    {W, {X1, 0}, {Y1, -1}, {X1, 0}, {Y2, -1}},
+    {W, {X1, 1}, {Y1, -1}, {X1, 1}, {Y2, -2}},
+    {W, {X1, 0}, {Y1, 0}, {X2, -1}, {Y1, 0}},
+    {W, {X1, 0}, {Y1, 1}, {X2, -2}, {Y1, 1}},
+    {D, {X2, -1}, {Y1, 1}, {X2, -1}, {Y2, -1}},
+    {D, {X1, 1}, {Y2, -1}, {X2, -1}, {Y2, -1}},
+    {K, {X2, 0}, {Y1, 0}, {X2, 0}, {Y2, -1}},
+    {K, {X1, 0}, {Y2, 0}, {X2, 0}, {Y2, 0}},
+};
 
-void paint_open_list(screen_ctx *s, int32_t x, int32_t y, int32_t n)
+void paint_open_list(screen_ctx *s, box cell, int32_t n)
 {
-    paint_rows(s, list_rows::rows, x, y, wadd(wadd(y, wmul(18, n)), 40));
+    paint_rows(s, pressed_cell_rows, cell);
+    paint_rows(s, list_rows, menu_list_box(cell, n));
 }
 
 // ---- raised panel: z_demdy04 (x, y, w, h); z_demdy05 is it with h = FOLDED_H ----------
@@ -225,7 +230,7 @@ TESMOR_API z_demdy03(arg_stream *s, int32_t, int32_t, int32_t)
     stream_call c = stream_ints(s, a, 4);
     if (!c.go) return c.result;
     int32_t x = a[0], y = a[1], n = a[2], k = a[3];
-    paint_open_list(c.screen, wadd(x, wmul(64, k)), y, n);
+    paint_open_list(c.screen, menu_cell_box(x, y, k), n);
     return 0;
 }
 
