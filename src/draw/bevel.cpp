@@ -32,12 +32,16 @@ void paint_rows(screen_ctx *s, std::span<const bevel_row> rows, int32_t p0, int3
 }
 
 // ---- screen frame: z_demdy02 (W, H) and z_demdy02exa (W, H, box) ----------------------
+// `full` is outline.cpp's screen_rows::frame row for row but for one cell:
+// its title band reaches row 23, where the frame the drag repaints stops its
+// menu bar's strip at row 18. Only a frame under 23 rows high shows it: on a
+// taller one the work area and the bottom strip paint rows 19..23 again.
 namespace frame_rows {
 constexpr uint8_t Wd = P0, Ht = P1;
 static const bevel_row full[] = {
     {L, {0, 0}, {0, 0}, {0, 2}, {Ht, 0}},
     {L, {Wd, -2}, {0, 0}, {Wd, 0}, {Ht, 0}},
-    {L, {0, 0}, {0, 0}, {Wd, 0}, {0, 23}},           // title band
+    {L, {0, 0}, {0, 0}, {Wd, 0}, {0, 23}},           // title band: 18 in screen_rows::frame
     {L, {0, 0}, {Ht, -2}, {Wd, 0}, {Ht, 0}},
     {D, {0, 1}, {0, 19}, {Wd, -3}, {Ht, -3}},        // client area
     {W, {Wd, -3}, {0, 20}, {Wd, -3}, {Ht, -3}},

@@ -32,12 +32,15 @@ static void paint_outline4(screen_ctx *s, int32_t x1, int32_t y1, int32_t x2, in
 }
 
 // The screen frame of a sw x sh screen around its work area (1, 19)-(sw-3, sh-3).
+// `frame` is bevel.cpp's frame_rows::full (z_demdy02) row for row but for one
+// cell: its menu bar's strip stops at row 18, where z_demdy02's title band
+// reaches row 23; the difference shows only on a frame under 23 rows high.
 namespace screen_rows {
 constexpr uint8_t sw = P0, sh = P1;
 static const bevel_row frame[] = {
     {L, {0, 0}, {0, 0}, {0, 2}, {sh, 0}},
     {L, {sw, -2}, {0, 0}, {sw, 0}, {sh, 0}},
-    {L, {0, 0}, {0, 0}, {sw, 0}, {0, 18}},        // the menu bar's strip
+    {L, {0, 0}, {0, 0}, {sw, 0}, {0, 18}},        // the menu bar's strip: 23 in frame_rows::full
     {L, {0, 0}, {sh, -2}, {sw, 0}, {sh, 0}},
     {D, {0, 1}, {0, 19}, {sw, -3}, {sh, -3}},     // the work area
     {W, {sw, -3}, {0, 20}, {sw, -3}, {sh, -3}},
