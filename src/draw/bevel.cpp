@@ -32,12 +32,16 @@ void paint_rows(screen_ctx *s, std::span<const bevel_row> rows, int32_t p0, int3
 }
 
 // ---- screen frame: z_demdy02 (W, H) and z_demdy02exa (W, H, box) ----------------------
+// `full` is outline.cpp's screen_rows::frame row for row but for one cell:
+// its title band reaches row 23, where the frame the drag repaints stops its
+// menu bar's strip at row 18. Only a frame under 23 rows high shows it: on a
+// taller one the work area and the bottom strip paint rows 19..23 again.
 namespace frame_rows {
 constexpr uint8_t Wd = P0, Ht = P1;
 static const bevel_row full[] = {
     {L, {0, 0}, {0, 0}, {0, 2}, {Ht, 0}},
     {L, {Wd, -2}, {0, 0}, {Wd, 0}, {Ht, 0}},
-    {L, {0, 0}, {0, 0}, {Wd, 0}, {0, 23}},           // title band
+    {L, {0, 0}, {0, 0}, {Wd, 0}, {0, 23}},           // title band: 18 in screen_rows::frame
     {L, {0, 0}, {Ht, -2}, {Wd, 0}, {Ht, 0}},
     {D, {0, 1}, {0, 19}, {Wd, -3}, {Ht, -3}},        // client area
     {W, {Wd, -3}, {0, 20}, {Wd, -3}, {Ht, -3}},
@@ -69,117 +73,119 @@ void paint_dark_box(screen_ctx *s, int32_t x1, int32_t y1, int32_t x2, int32_t y
     paint_rows(s, dark_box_rows, x1, y1, x2, y2);
 }
 
-// ---- open list under a pressed title cell: z_demdy03 (X, y, B) --------------------------
-// X = x + 64 k (menu columns), B = y + 18 n + 40 (items 18 rows high).
-namespace list_rows {
-constexpr uint8_t X = P0, y = P1, B = P2;
-static const bevel_row rows[] = {
-    {D, {X, 0}, {y, 0}, {X, 63}, {y, 0}},             // the title cell, pressed
-    {D, {X, 0}, {y, 0}, {X, 0}, {y, 18}},
-    {W, {X, 0}, {y, 18}, {X, 63}, {y, 18}},
-    {W, {X, 63}, {y, -1}, {X, 63}, {y, 18}},
-    {L, {X, 0}, {y, 19}, {X, 128}, {B, 0}},           // the list, raised
-    {W, {X, 0}, {y, 18}, {X, 0}, {B, 0}},
-    {W, {X, 1}, {y, 18}, {X, 1}, {B, -1}},
-    {W, {X, 0}, {y, 19}, {X, 128}, {y, 19}},
-    {W, {X, 0}, {y, 20}, {X, 127}, {y, 20}},
-    {D, {X, 128}, {y, 20}, {X, 128}, {B, 0}},
-    {D, {X, 1}, {B, 0}, {X, 128}, {B, 0}},
-    {K, {X, 129}, {y, 19}, {X, 129}, {B, 0}},
-    {K, {X, 0}, {B, 1}, {X, 129}, {B, 1}},
+// ---- open list under a pressed title cell: z_demdy03 (x, y, n, k) ---------------------
+// The cell's edges and the list's rows are said relative to menu_cell_box()
+// and menu_list_box(). The cell's edges are those of menu.cpp's title_rows,
+// here in the pressed colours; like them, the right edge starts a row above
+// the cell.
+static const bevel_row pressed_cell_rows[] = {
+    {D, {X1, 0}, {Y1, 0}, {X2, 0}, {Y1, 0}},
+    {D, {X1, 0}, {Y1, 0}, {X1, 0}, {Y2, 0}},
+    {W, {X1, 0}, {Y2, 0}, {X2, 0}, {Y2, 0}},
+    {W, {X2, 0}, {Y1, -1}, {X2, 0}, {Y2, 0}},
 };
-}  // namespace list_rows
+// The list, raised, its black shadow along the box's last column and row;
+// its white left edges start on the cell's bottom row.
+static const bevel_row list_rows[] = {
+    {L, {X1, 0}, {Y1, 0}, {X2, -1}, {Y2, -1}},
+    {W, {X1, 0}, {Y1, -1}, {X1, 0}, {Y2, -1}},
+    {W, {X1, 1}, {Y1, -1}, {X1, 1}, {Y2, -2}},
+    {W, {X1, 0}, {Y1, 0}, {X2, -1}, {Y1, 0}},
+    {W, {X1, 0}, {Y1, 1}, {X2, -2}, {Y1, 1}},
+    {D, {X2, -1}, {Y1, 1}, {X2, -1}, {Y2, -1}},
+    {D, {X1, 1}, {Y2, -1}, {X2, -1}, {Y2, -1}},
+    {K, {X2, 0}, {Y1, 0}, {X2, 0}, {Y2, -1}},
+    {K, {X1, 0}, {Y2, 0}, {X2, 0}, {Y2, 0}},
+};
 
-void paint_open_list(screen_ctx *s, int32_t x, int32_t y, int32_t n)
+void paint_open_list(screen_ctx *s, box cell, int32_t n)
 {
-    paint_rows(s, list_rows::rows, x, y, wadd(wadd(y, wmul(18, n)), 40));
+    paint_rows(s, pressed_cell_rows, cell);
+    paint_rows(s, list_rows, menu_list_box(cell, n));
 }
 
-// ---- raised panel: z_demdy04 (x, y, w, h); z_demdy05 is it with h = -1 -----------------
-namespace panel_rows {
-constexpr uint8_t x = P0, y = P1, w = P2, h = P3;
-static const bevel_row rows[] = {
-    {L, {x, 0}, {y, 0}, {x | w, 8}, {y | h, 21}},
-    {W, {x, 0}, {y, 0}, {x | w, 8}, {y, 0}},
-    {W, {x, 0}, {y, 1}, {x | w, 7}, {y, 1}},
-    {W, {x, 0}, {y, 0}, {x, 0}, {y | h, 22}},
-    {W, {x, 1}, {y, 0}, {x, 1}, {y | h, 21}},
-    {D, {x, 1}, {y | h, 22}, {x | w, 8}, {y | h, 22}},
-    {D, {x | w, 7}, {y, 1}, {x | w, 7}, {y | h, 22}},
-    {K, {x, 0}, {y | h, 23}, {x | w, 8}, {y | h, 23}},
-    {K, {x | w, 8}, {y, 0}, {x | w, 8}, {y | h, 23}},
+// ---- raised panel: z_demdy04 (x, y, w, h); z_demdy05 is it with h = FOLDED_H ----------
+// Relative to body_box(): a window's body is this panel.
+static const bevel_row panel_rows[] = {
+    {L, {X1, 0}, {Y1, 0}, {X2, 0}, {Y2, -2}},
+    {W, {X1, 0}, {Y1, 0}, {X2, 0}, {Y1, 0}},
+    {W, {X1, 0}, {Y1, 1}, {X2, -1}, {Y1, 1}},
+    {W, {X1, 0}, {Y1, 0}, {X1, 0}, {Y2, -1}},
+    {W, {X1, 1}, {Y1, 0}, {X1, 1}, {Y2, -2}},
+    {D, {X1, 1}, {Y2, -1}, {X2, 0}, {Y2, -1}},
+    {D, {X2, -1}, {Y1, 1}, {X2, -1}, {Y2, -1}},
+    {K, {X1, 0}, {Y2, 0}, {X2, 0}, {Y2, 0}},
+    {K, {X2, 0}, {Y1, 0}, {X2, 0}, {Y2, 0}},
 };
-}  // namespace panel_rows
 
 void paint_panel(screen_ctx *s, int32_t x, int32_t y, int32_t w, int32_t h)
 {
-    paint_rows(s, panel_rows::rows, x, y, w, h);
+    paint_rows(s, panel_rows, body_box(x, y, w, h));
 }
 
 // The panel's bevel lines without its face: a window's border paints its
 // face around the client area and then these.
 void paint_panel_edges(screen_ctx *s, int32_t x, int32_t y, int32_t w, int32_t h)
 {
-    paint_rows(s, std::span(panel_rows::rows).subspan(1), x, y, w, h);
+    paint_rows(s, std::span(panel_rows).subspan(1), body_box(x, y, w, h));
 }
 
-// ---- fold button on a title bar: z_demdy06 up, z_demdy07 down (R = x + w, y) -----------
+// ---- fold button on a title bar: z_demdy06 up, z_demdy07 down (x, y, w) ----------------
+// Relative to fold_button_box().
 namespace fold_rows {
-constexpr uint8_t R = P0, y = P1;
 static const bevel_row up[] = {
-    {L, {R, -11}, {y, 6}, {R, 1}, {y, 14}},
-    {W, {R, -11}, {y, 6}, {R, 1}, {y, 6}},
-    {W, {R, -10}, {y, 7}, {R, 1}, {y, 7}},
-    {W, {R, -11}, {y, 6}, {R, -11}, {y, 14}},
-    {W, {R, -10}, {y, 6}, {R, -10}, {y, 14}},
-    {D, {R, -10}, {y, 13}, {R, 1}, {y, 13}},
-    {D, {R, 0}, {y, 7}, {R, 0}, {y, 14}},
-    {K, {R, -11}, {y, 14}, {R, 1}, {y, 14}},
-    {K, {R, 1}, {y, 6}, {R, 1}, {y, 14}},
-    {K, {R, -8}, {y, 10}, {R, -4}, {y, 10}},          // the dash
-    {K, {R, -8}, {y, 11}, {R, -4}, {y, 11}},
+    {L, {X1, 0}, {Y1, 0}, {X2, 0}, {Y2, 0}},
+    {W, {X1, 0}, {Y1, 0}, {X2, 0}, {Y1, 0}},
+    {W, {X1, 1}, {Y1, 1}, {X2, 0}, {Y1, 1}},
+    {W, {X1, 0}, {Y1, 0}, {X1, 0}, {Y2, 0}},
+    {W, {X1, 1}, {Y1, 0}, {X1, 1}, {Y2, 0}},
+    {D, {X1, 1}, {Y2, -1}, {X2, 0}, {Y2, -1}},
+    {D, {X2, -1}, {Y1, 1}, {X2, -1}, {Y2, 0}},
+    {K, {X1, 0}, {Y2, 0}, {X2, 0}, {Y2, 0}},
+    {K, {X2, 0}, {Y1, 0}, {X2, 0}, {Y2, 0}},
+    {K, {X1, 3}, {Y1, 4}, {X2, -5}, {Y1, 4}},          // the dash
+    {K, {X1, 3}, {Y1, 5}, {X2, -5}, {Y1, 5}},
 };
 static const bevel_row down[] = {
-    {L, {R, -11}, {y, 6}, {R, 1}, {y, 14}},
-    {K, {R, -11}, {y, 6}, {R, 1}, {y, 6}},
-    {K, {R, -11}, {y, 7}, {R, -11}, {y, 14}},
-    {D, {R, -10}, {y, 7}, {R, 1}, {y, 7}},
-    {D, {R, -10}, {y, 7}, {R, -10}, {y, 14}},
-    {W, {R, -10}, {y, 13}, {R, 1}, {y, 13}},
-    {W, {R, 0}, {y, 7}, {R, 0}, {y, 14}},
-    {W, {R, -11}, {y, 14}, {R, 1}, {y, 14}},
-    {W, {R, 1}, {y, 6}, {R, 1}, {y, 14}},
-    {K, {R, -7}, {y, 10}, {R, -3}, {y, 10}},          // the dash, one pixel right
-    {K, {R, -7}, {y, 11}, {R, -3}, {y, 11}},
+    {L, {X1, 0}, {Y1, 0}, {X2, 0}, {Y2, 0}},
+    {K, {X1, 0}, {Y1, 0}, {X2, 0}, {Y1, 0}},
+    {K, {X1, 0}, {Y1, 1}, {X1, 0}, {Y2, 0}},
+    {D, {X1, 1}, {Y1, 1}, {X2, 0}, {Y1, 1}},
+    {D, {X1, 1}, {Y1, 1}, {X1, 1}, {Y2, 0}},
+    {W, {X1, 1}, {Y2, -1}, {X2, 0}, {Y2, -1}},
+    {W, {X2, -1}, {Y1, 1}, {X2, -1}, {Y2, 0}},
+    {W, {X1, 0}, {Y2, 0}, {X2, 0}, {Y2, 0}},
+    {W, {X2, 0}, {Y1, 0}, {X2, 0}, {Y2, 0}},
+    {K, {X1, 4}, {Y1, 4}, {X2, -4}, {Y1, 4}},          // the dash, one pixel right
+    {K, {X1, 4}, {Y1, 5}, {X2, -4}, {Y1, 5}},
 };
 }  // namespace fold_rows
 
-// ---- button faces: raised and sunken (Cx, Cy, w, h) ----------------------------------------
-// Cx = fx + x + 4, Cy = fy + y + 19: (x, y) inside the client area of the
-// window whose frame is at (fx, fy). The face covers Cx..Cx + w, Cy..Cy + h.
+// ---- button faces: raised and sunken (fx, x, w, fy, y, h) ----------------------------------
+// Relative to face_box(): (x, y) inside the client area of the window whose
+// frame is at (fx, fy).
 namespace face_rows {
-constexpr uint8_t Cx = P0, Cy = P1, w = P2, h = P3;
 static const bevel_row raised[] = {
-    {L, {Cx, 0}, {Cy, 1}, {Cx | w, 0}, {Cy | h, 0}},
-    {W, {Cx, 0}, {Cy, 0}, {Cx | w, -1}, {Cy, 0}},
-    {W, {Cx, 0}, {Cy, 1}, {Cx | w, -2}, {Cy, 1}},
-    {W, {Cx, 0}, {Cy, 1}, {Cx, 0}, {Cy | h, 0}},
-    {W, {Cx, 1}, {Cy, 1}, {Cx, 1}, {Cy | h, -1}},
-    {D, {Cx, 1}, {Cy | h, -1}, {Cx | w, -2}, {Cy | h, -1}},
-    {D, {Cx | w, -1}, {Cy, 1}, {Cx | w, -1}, {Cy | h, -1}},
-    {K, {Cx, 0}, {Cy | h, 0}, {Cx | w, -1}, {Cy | h, 0}},
-    {K, {Cx | w, 0}, {Cy, 0}, {Cx | w, 0}, {Cy | h, 0}},
+    {L, {X1, 0}, {Y1, 1}, {X2, 0}, {Y2, 0}},
+    {W, {X1, 0}, {Y1, 0}, {X2, -1}, {Y1, 0}},
+    {W, {X1, 0}, {Y1, 1}, {X2, -2}, {Y1, 1}},
+    {W, {X1, 0}, {Y1, 1}, {X1, 0}, {Y2, 0}},
+    {W, {X1, 1}, {Y1, 1}, {X1, 1}, {Y2, -1}},
+    {D, {X1, 1}, {Y2, -1}, {X2, -2}, {Y2, -1}},
+    {D, {X2, -1}, {Y1, 1}, {X2, -1}, {Y2, -1}},
+    {K, {X1, 0}, {Y2, 0}, {X2, -1}, {Y2, 0}},
+    {K, {X2, 0}, {Y1, 0}, {X2, 0}, {Y2, 0}},
 };
 static const bevel_row sunken[] = {
-    {L, {Cx, 0}, {Cy, 1}, {Cx | w, 0}, {Cy | h, 0}},
-    {D, {Cx, 0}, {Cy, 1}, {Cx | w, -2}, {Cy, 1}},
-    {D, {Cx, 1}, {Cy, 1}, {Cx, 1}, {Cy | h, -1}},
-    {K, {Cx, 0}, {Cy, 0}, {Cx | w, -1}, {Cy, 0}},
-    {K, {Cx, 0}, {Cy, 1}, {Cx, 0}, {Cy | h, 0}},
-    {W, {Cx, 1}, {Cy | h, -1}, {Cx | w, -2}, {Cy | h, -1}},
-    {W, {Cx | w, -1}, {Cy, 1}, {Cx | w, -1}, {Cy | h, -1}},
-    {W, {Cx, 0}, {Cy | h, 0}, {Cx | w, -1}, {Cy | h, 0}},
-    {W, {Cx | w, 0}, {Cy, 0}, {Cx | w, 0}, {Cy | h, 0}},
+    {L, {X1, 0}, {Y1, 1}, {X2, 0}, {Y2, 0}},
+    {D, {X1, 0}, {Y1, 1}, {X2, -2}, {Y1, 1}},
+    {D, {X1, 1}, {Y1, 1}, {X1, 1}, {Y2, -1}},
+    {K, {X1, 0}, {Y1, 0}, {X2, -1}, {Y1, 0}},
+    {K, {X1, 0}, {Y1, 1}, {X1, 0}, {Y2, 0}},
+    {W, {X1, 1}, {Y2, -1}, {X2, -2}, {Y2, -1}},
+    {W, {X2, -1}, {Y1, 1}, {X2, -1}, {Y2, -1}},
+    {W, {X1, 0}, {Y2, 0}, {X2, -1}, {Y2, 0}},
+    {W, {X2, 0}, {Y1, 0}, {X2, 0}, {Y2, 0}},
 };
 }  // namespace face_rows
 
@@ -187,13 +193,13 @@ static const bevel_row sunken[] = {
 
 void paint_bevel_raised(screen_ctx *s, int32_t fx, int32_t x, int32_t w, int32_t fy, int32_t y, int32_t h)
 {
-    paint_rows(s, face_rows::raised, wadd(wadd(fx, x), 4), wadd(wadd(fy, y), 19), w, h);
+    paint_rows(s, face_rows::raised, face_box(fx, fy, x, y, w, h));
 }
 
 // Ends on black, with no row of its own, so labels come out black.
 void paint_bevel_sunken(screen_ctx *s, int32_t fx, int32_t x, int32_t w, int32_t fy, int32_t y, int32_t h)
 {
-    paint_rows(s, face_rows::sunken, wadd(wadd(fx, x), 4), wadd(wadd(fy, y), 19), w, h);
+    paint_rows(s, face_rows::sunken, face_box(fx, fy, x, y, w, h));
     z_kuroiro(s, 0, 0, 0);
 }
 
@@ -228,7 +234,7 @@ TESMOR_API z_demdy03(arg_stream *s, int32_t, int32_t, int32_t)
     stream_call c = stream_ints(s, a, 4);
     if (!c.go) return c.result;
     int32_t x = a[0], y = a[1], n = a[2], k = a[3];
-    paint_open_list(c.screen, wadd(x, wmul(64, k)), y, n);
+    paint_open_list(c.screen, menu_cell_box(x, y, k), n);
     return 0;
 }
 
@@ -243,19 +249,19 @@ TESMOR_API z_demdy04(arg_stream *s, int32_t, int32_t, int32_t)
 
 TESMOR_API z_demdy05(screen_ctx *s, int32_t x, int32_t y, int32_t w)
 {
-    if (s) paint_panel(s, x, y, w, -1);
+    if (s) paint_panel(s, x, y, w, FOLDED_H);
     return 0;
 }
 
 TESMOR_API z_demdy06(screen_ctx *s, int32_t x, int32_t y, int32_t w)
 {
-    if (s) paint_rows(s, fold_rows::up, wadd(x, w), y);
+    if (s) paint_rows(s, fold_rows::up, fold_button_box(x, y, w));
     return 0;
 }
 
 TESMOR_API z_demdy07(screen_ctx *s, int32_t x, int32_t y, int32_t w)
 {
-    if (s) paint_rows(s, fold_rows::down, wadd(x, w), y);
+    if (s) paint_rows(s, fold_rows::down, fold_button_box(x, y, w));
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // The drawing kit's internal operations and the colour exports that painters
 // call on their screen. These are the only places that talk to GDI and USER.
 #pragma once
+#include "boxes.h"
 #include "host/host.h"
 
 // ---- colours (color.cpp) ------------------------------------------------------
@@ -47,9 +48,9 @@ void paint_bevel_sunken(screen_ctx *screen, int32_t fx, int32_t x, int32_t w, in
 // alone. Both leave black current.
 void paint_panel(screen_ctx *screen, int32_t x, int32_t y, int32_t w, int32_t h);
 void paint_panel_edges(screen_ctx *screen, int32_t x, int32_t y, int32_t w, int32_t h);
-// A menu's title cell at (x, y), pressed, and its open list of n + 1 item
-// rows, 18 rows each, below it. Leaves black current.
-void paint_open_list(screen_ctx *screen, int32_t x, int32_t y, int32_t n);
+// A menu's title cell, pressed, and its open list of n + 1 item rows, 18 rows
+// each, below it (menu_list_box). Leaves black current.
+void paint_open_list(screen_ctx *screen, box cell, int32_t n);
 // The rectangle in the dark face colour, which stays current.
 void paint_dark_box(screen_ctx *screen, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 TESMOR_API z_demdy05(screen_ctx *screen, int32_t x, int32_t y, int32_t w);  // raised bar, 23 rows

@@ -26,5 +26,13 @@ struct bevel_row {
 
 constexpr uint8_t P0 = 1, P1 = 2, P2 = 4, P3 = 8;
 
+// The parameters of a painter whose rows are said relative to its part's box
+// (boxes.h): {X2, -1} is the box's last column but one.
+constexpr uint8_t X1 = P0, Y1 = P1, X2 = P2, Y2 = P3;
+
 void paint_rows(screen_ctx *screen, std::span<const bevel_row> rows, int32_t p0, int32_t p1, int32_t p2 = 0,
                 int32_t p3 = 0);
+inline void paint_rows(screen_ctx *screen, std::span<const bevel_row> rows, box b)
+{
+    paint_rows(screen, rows, b.x1, b.y1, b.x2, b.y2);
+}

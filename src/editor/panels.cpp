@@ -14,12 +14,12 @@ constexpr int32_t TAB_PRESSED = 10;
 
 // ---- the mode tabs ------------------------------------------------------------------------
 
-// A tab in its idle look, raised or sunken; pressed, the other face over it.
-static void tab_face(screen_ctx *s, const char *text, int32_t slot, int32_t x, int32_t y, int32_t w, int32_t h,
-                     int32_t tx, int32_t ty, bool idle_sunken)
+// Tab k in its idle look, raised or sunken; pressed, the other face over it.
+static void tab_face(screen_ctx *s, const char *text, int32_t k, int32_t tx, bool idle_sunken)
 {
-    if (ui_state.win_folded[slot] != 0) return;
-    button b = make_button(s, text, slot, x, y, w, h, tx, ty);
+    if (ui_state.win_folded[EDITOR_WINDOW] != 0) return;
+    box t = tab_box(k);
+    button b = make_button(s, text, EDITOR_WINDOW, t.x1, t.y1, wsub(t.x2, t.x1), wsub(t.y2, t.y1), tx, 0);
     paint_face(b, idle_sunken);
     if (!pointer_on(b)) return;
     if (press_test()) {
@@ -30,23 +30,12 @@ static void tab_face(screen_ctx *s, const char *text, int32_t slot, int32_t x, i
     }
 }
 
-static void tab_button(screen_ctx *s, const char *text, int32_t slot, int32_t x, int32_t y, int32_t w, int32_t h,
-                       int32_t tx, int32_t ty)
-{
-    tab_face(s, text, slot, x, y, w, h, tx, ty, false);
-}
-
-static void tab_button_down(screen_ctx *s, const char *text, int32_t slot, int32_t x, int32_t y, int32_t w,
-                            int32_t h, int32_t tx, int32_t ty)
-{
-    tab_face(s, text, slot, x, y, w, h, tx, ty, true);
-}
-
+// Tabs 1..3: label and its column from the face's corner.
 struct tab {
     const char *text;
-    int32_t x, tx;
+    int32_t tx;
 };
-static const tab tabs[] = {{"   edit", 0, 2}, {"   anim", 66, 2}, {"   out", 132, 6}};
+static const tab tabs[] = {{"   edit", 2}, {"   anim", 2}, {"   out", 6}};
 
 // Fetched: the mode variable, 1..3 for the selected tab. Every tab is shown
 // raised first; the selected one is then shown sunken over it. A press seen
@@ -67,14 +56,14 @@ TESMOR_API z_mdbt01(arg_stream *s, int32_t, int32_t, int32_t)
     for (int32_t k = 1; k <= 3; k++) {
         const tab &t = tabs[k - 1];
         z_mado_color(0, k, 0, 0);
-        tab_button(c.screen, t.text, EDITOR_WINDOW, t.x, 0, 0, 0, t.tx, 0);
+        tab_face(c.screen, t.text, k, t.tx, false);
         take_press(k);
     }
     for (int32_t k = 1; k <= 3; k++) {
         const tab &t = tabs[k - 1];
         z_mado_color(0, k, 0, 0);
         if (*mode != k) continue;
-        tab_button_down(c.screen, t.text, EDITOR_WINDOW, t.x, 0, 0, 0, t.tx, 0);
+        tab_face(c.screen, t.text, k, t.tx, true);
         take_press(k);
     }
     z_mado_color(0, 0, 0, 0);
@@ -83,14 +72,15 @@ TESMOR_API z_mdbt01(arg_stream *s, int32_t, int32_t, int32_t)
 
 // ---- the status panels -------------------------------------------------------------------
 
-struct box {
+// A read-out's black field at client (x, y), (w + 1) x (h + 1) pixels.
+struct field {
     int32_t x, y, w, h;
 };
 
 template <size_t N>
-static void boxes(screen_ctx *s, const box (&list)[N])
+static void fields(screen_ctx *s, const field (&list)[N])
 {
-    for (const box &b : list) win_fill(s, EDITOR_WINDOW, b.x, b.y, b.w, b.h);
+    for (const field &f : list) win_fill(s, EDITOR_WINDOW, f.x, f.y, f.w, f.h);
 }
 
 static void label(screen_ctx *s, const char *format, int32_t value, int32_t x, int32_t y)
@@ -108,10 +98,10 @@ TESMOR_API z_mdbt02(arg_stream *s, int32_t, int32_t, int32_t)
     int32_t v[5];
     stream_call c = stream_ints(s, v, 5);
     if (!c.go) return c.result;
-    static const box frame[] = {{0, 54, 63, 19}, {66, 54, 63, 19}, {132, 54, 63, 19}, {198, 54, 37, 19},
+    static const field frame[] = {{0, 54, 63, 19}, {66, 54, 63, 19}, {132, 54, 63, 19}, {198, 54, 37, 19},
                                 {238, 54, 63, 19}};
     z_kuroiro(c.screen, 0, 0, 0);
-    boxes(c.screen, frame);
+    fields(c.screen, frame);
     z_akairo(c.screen, 0, 0, 0);
     label(c.screen, "Patrn %d", v[0], 8, 58);
     z_kiiroiro(c.screen, 0, 0, 0);
@@ -129,10 +119,10 @@ TESMOR_API z_mdbt03(arg_stream *s, int32_t, int32_t, int32_t)
     int32_t v[6];
     stream_call c = stream_ints(s, v, 6);
     if (!c.go) return c.result;
-    static const box frame[] = {{0, 20, 63, 14},  {50, 36, 63, 14},  {90, 52, 63, 14},
+    static const field frame[] = {{0, 20, 63, 14},  {50, 36, 63, 14},  {90, 52, 63, 14},
                                 {140, 68, 63, 14}, {190, 84, 63, 14}, {0, 78, 63, 19}};
     z_kuroiro(c.screen, 0, 0, 0);
-    boxes(c.screen, frame);
+    fields(c.screen, frame);
     z_akairo(c.screen, 0, 0, 0);
     label(c.screen, "AniNo %d", v[0], 10, 22);
     z_kiiroiro(c.screen, 0, 0, 0);
@@ -155,10 +145,10 @@ TESMOR_API z_mdbt04(arg_stream *s, int32_t, int32_t, int32_t)
     int32_t v[5];
     stream_call c = stream_ints(s, v, 5);
     if (!c.go) return c.result;
-    static const box frame[] = {{0, 24, 63, 14}, {40, 40, 63, 14}, {106, 40, 63, 14}, {172, 40, 63, 14},
+    static const field frame[] = {{0, 24, 63, 14}, {40, 40, 63, 14}, {106, 40, 63, 14}, {172, 40, 63, 14},
                                 {238, 40, 63, 14}};
     z_kuroiro(c.screen, 0, 0, 0);
-    boxes(c.screen, frame);
+    fields(c.screen, frame);
     z_akairo(c.screen, 0, 0, 0);
     label(c.screen, "Allani %d", v[0], 10, 26);
     label(c.screen, "AllLyr %d", v[1], 50, 42);
@@ -183,8 +173,8 @@ TESMOR_API z_mdbt05(arg_stream *s, int32_t, int32_t, int32_t)
     int32_t *dy = s->get_var();
     if (int32_t err = pending_error(s)) return err;
 
-    int32_t x = ui_state.win_x[PAD_WINDOW], y = ui_state.win_y[PAD_WINDOW];
-    if (pointer_within(wadd(x, 3), wadd(y, 19), wadd(x, 323), wadd(y, 339))) {
+    box pad = pad_box(ui_state.win_x[PAD_WINDOW], ui_state.win_y[PAD_WINDOW]);
+    if (pointer_within(wsub(pad.x1, 1), wsub(pad.y1, 1), wadd(pad.x2, 1), wadd(pad.y2, 1))) {
         if (press_test()) ui_state.pad_x0 = ui_state.mouse_x, ui_state.pad_y0 = ui_state.mouse_y;
         if (hold_test()) ui_state.pad_x = ui_state.mouse_x, ui_state.pad_y = ui_state.mouse_y;
     }

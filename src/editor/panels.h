@@ -3,5 +3,25 @@
 #pragma once
 #include <cstdint>
 
+#include "boxes.h"
+
 constexpr int32_t EDITOR_WINDOW = 4;
 constexpr int32_t PAD_WINDOW = 5;
+
+// Mode tab k (1..3) in the editor window's client coordinates: a button
+// face of the default size, 64 x 16 pixels, on the top row, one every 66
+// columns. Its face and hot zone are the button's (face_box).
+constexpr int32_t TAB_PITCH = 66;
+inline box tab_box(int32_t k)
+{
+    int32_t x = wmul(TAB_PITCH, wsub(k, 1));
+    return {x, 0, wadd(x, 63), 15};
+}
+
+// The drag pad over the pad window at (x, y): client columns 0..318 and rows
+// 1..319, whose every pixel counts. It paints nothing.
+inline box pad_box(int32_t x, int32_t y)
+{
+    box c = client_box(x, y, 319, 320);
+    return {c.x1, wadd(c.y1, 1), c.x2, c.y2};
+}

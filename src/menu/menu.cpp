@@ -18,45 +18,40 @@
 #include "draw/rows.h"
 #include "state/ui_state.h"
 
-constexpr int32_t TITLE_PITCH = 64;
-constexpr int32_t ITEM_PITCH = 18;
 constexpr int32_t ARMED = 3;
 constexpr int32_t ITEM_OVER = 1, ITEM_CHOSEN = 2;
 
-static int32_t title_x(int32_t m) { return wadd(ui_state.menu_origin_x, wmul(TITLE_PITCH, m)); }
-static int32_t item_y(int32_t j) { return wadd(ui_state.menu_origin_y, wmul(ITEM_PITCH, j)); }
+// Title m's cell in the running frame's bar (menu_cell_box).
+static box cell(int32_t m) { return menu_cell_box(ui_state.menu_origin_x, ui_state.menu_origin_y, m); }
+static box list(int32_t m) { return menu_list_box(cell(m), ui_state.menu_item_count[m]); }
 
 // ---- painters ---------------------------------------------------------------------------
 
-// The title cell's four one-pixel edges (bx, oy), flat and highlighted; the
-// pressed look comes with the open list. The right edge starts a row above
-// the cell.
+// The title cell's four one-pixel edges, flat and highlighted, relative to
+// the cell's box; the pressed look comes with the open list (bevel.cpp). The
+// right edge starts a row above the cell.
 namespace title_rows {
-constexpr uint8_t bx = P0, oy = P1;
 static const bevel_row flat[] = {
-    {L, {bx, 0}, {oy, 0}, {bx, 63}, {oy, 0}},     // top
-    {L, {bx, 0}, {oy, 0}, {bx, 0}, {oy, 18}},     // left
-    {L, {bx, 0}, {oy, 18}, {bx, 63}, {oy, 18}},   // bottom
-    {L, {bx, 63}, {oy, -1}, {bx, 63}, {oy, 18}},  // right
+    {L, {X1, 0}, {Y1, 0}, {X2, 0}, {Y1, 0}},   // top
+    {L, {X1, 0}, {Y1, 0}, {X1, 0}, {Y2, 0}},   // left
+    {L, {X1, 0}, {Y2, 0}, {X2, 0}, {Y2, 0}},   // bottom
+    {L, {X2, 0}, {Y1, -1}, {X2, 0}, {Y2, 0}},  // right
 };
 static const bevel_row highlighted[] = {
-    {W, {bx, 0}, {oy, 0}, {bx, 63}, {oy, 0}},
-    {W, {bx, 0}, {oy, 0}, {bx, 0}, {oy, 18}},
-    {D, {bx, 0}, {oy, 18}, {bx, 63}, {oy, 18}},
-    {D, {bx, 63}, {oy, -1}, {bx, 63}, {oy, 18}},
+    {W, {X1, 0}, {Y1, 0}, {X2, 0}, {Y1, 0}},
+    {W, {X1, 0}, {Y1, 0}, {X1, 0}, {Y2, 0}},
+    {D, {X1, 0}, {Y2, 0}, {X2, 0}, {Y2, 0}},
+    {D, {X2, 0}, {Y1, -1}, {X2, 0}, {Y2, 0}},
 };
 }  // namespace title_rows
 
-// The list's area painted back to the work area under the bar, whose black
-// inner line runs along row oy + 20 (bx, oy, B = oy + 18 n + 40).
-namespace closed_rows {
-constexpr uint8_t bx = P0, oy = P1, B = P2;
-static const bevel_row rows[] = {
-    {K, {bx, 0}, {oy, 20}, {bx, 129}, {oy, 20}},
-    {D, {bx, 0}, {oy, 19}, {bx, 129}, {oy, 19}},
-    {D, {bx, 0}, {oy, 21}, {bx, 129}, {B, 1}},
+// The list's box painted back to the work area under the bar, whose black
+// inner line runs along the box's second row.
+static const bevel_row closed_rows[] = {
+    {K, {X1, 0}, {Y1, 1}, {X2, 0}, {Y1, 1}},
+    {D, {X1, 0}, {Y1, 0}, {X2, 0}, {Y1, 0}},
+    {D, {X1, 0}, {Y1, 2}, {X2, 0}, {Y2, 0}},
 };
-}  // namespace closed_rows
 
 // The screen frame's inner top-left shadow (sw, sh).
 namespace shadow_rows {
@@ -69,19 +64,14 @@ static const bevel_row rows[] = {
 };
 }  // namespace shadow_rows
 
-static int32_t list_bottom(int32_t m)
-{
-    return wadd(wadd(ui_state.menu_origin_y, wmul(ITEM_PITCH, ui_state.menu_item_count[m])), 40);
-}
-
 static void paint_title_up(screen_ctx *s, int32_t m)
 {
-    paint_rows(s, title_rows::flat, title_x(m), ui_state.menu_origin_y);
+    paint_rows(s, title_rows::flat, cell(m));
 }
 
 static void paint_menu_list(screen_ctx *s, int32_t m)
 {
-    paint_open_list(s, title_x(m), ui_state.menu_origin_y, ui_state.menu_item_count[m]);
+    paint_open_list(s, cell(m), ui_state.menu_item_count[m]);
 }
 
 static void paint_frame_shadow(screen_ctx *s)
@@ -92,14 +82,14 @@ static void paint_frame_shadow(screen_ctx *s)
 static void paint_menu_closed(screen_ctx *s, int32_t m)
 {
     paint_title_up(s, m);
-    paint_rows(s, closed_rows::rows, title_x(m), ui_state.menu_origin_y, list_bottom(m));
+    paint_rows(s, closed_rows, list(m));
     paint_frame_shadow(s);
 }
 
 // Title m highlighted; the dark face stays current.
 TESMOR_API z_demdy01(screen_ctx *s, int32_t, int32_t, int32_t m)
 {
-    if (s && slot_ok(m)) paint_rows(s, title_rows::highlighted, title_x(m), ui_state.menu_origin_y);
+    if (s && slot_ok(m)) paint_rows(s, title_rows::highlighted, cell(m));
     return 0;
 }
 
@@ -115,11 +105,12 @@ void erase_closed_lists(screen_ctx *s)
 
 // ---- titles -----------------------------------------------------------------------------
 
-// 65 columns: a title's last column is the next title's first.
+// The cell and one column more, 65 columns: a title's last column is the
+// next title's first, and there both titles light up.
 static bool over_title(int32_t m)
 {
-    int32_t bx = title_x(m), oy = ui_state.menu_origin_y;
-    return pointer_within(wsub(bx, 1), wsub(oy, 1), wadd(bx, 65), wadd(oy, 19));
+    box c = cell(m);
+    return pointer_within(wsub(c.x1, 1), wsub(c.y1, 1), wadd(c.x2, 2), wadd(c.y2, 1));
 }
 
 static void close_menu(int32_t m)
@@ -181,11 +172,15 @@ TESMOR_API z_bUt(arg_stream *s, int32_t, int32_t, int32_t)
 
 // ---- items ------------------------------------------------------------------------------
 
-// Item j's zone: columns bx + 1..bx + 127, rows oy + 18 j + 20..oy + 18 j + 35.
+// Item j's zone is not its highlight: it reaches 2 columns further left and
+// 1 further right, and stands 2 rows higher, so the zone's top 2 rows light
+// the item with the pointer above its highlight, and the highlight's last
+// row is in no zone. With the cell at (bx, oy): columns bx + 1..bx + 127,
+// rows oy + 18 j + 20..oy + 18 j + 35. Scripts see the zone; it stays.
 static bool over_item(int32_t m, int32_t j)
 {
-    int32_t bx = title_x(m), top = item_y(j);
-    return pointer_within(bx, wadd(top, 19), wadd(bx, 128), wadd(top, 36));
+    box b = menu_item_box(cell(m), j);
+    return pointer_within(wsub(b.x1, 3), wsub(b.y1, 3), wadd(b.x2, 2), b.y2);
 }
 
 // Fetched: text, m, j. While the menu is open the item shows and tracks the
@@ -204,16 +199,16 @@ TESMOR_API z_a_bUt(arg_stream *s, int32_t, int32_t, int32_t)
     int32_t &armed = ui_state.menu_item_armed[m];
     bool over = over_item(m, j);
     if (ui_state.menu_open[m] == 1) {
-        int32_t bx = title_x(m), top = item_y(j);
+        box b = menu_item_box(cell(m), j);
         if (over) {
             z_aoiro(c.screen, 0, 0, 0);
-            fill_box(c.screen, wadd(bx, 3), wadd(top, 22), wadd(bx, 126), wadd(top, 36));
+            fill_box(c.screen, b.x1, b.y1, b.x2, b.y2);
             z_siroiro(c.screen, 0, 0, 0);
             state = press_test() ? ITEM_CHOSEN : ITEM_OVER;
         } else {
             state = 0;
         }
-        draw_text(c.screen, wadd(bx, 22), wadd(top, 23), text);
+        draw_text(c.screen, wadd(b.x1, 19), wadd(b.y1, 1), text);
         z_kuroiro(c.screen, 0, 0, 0);
         armed = ARMED;
     } else if (ui_state.menu_open[m] == 0 && armed == ARMED) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "boxes.h"
 #include "tesmor.h"
 
 constexpr int WIN_SLOTS = TESMOR_WIN_SLOTS;    // window slots 0..15
@@ -86,6 +87,8 @@ inline bool pointer_within(int32_t left, int32_t top, int32_t right, int32_t bot
     int32_t mx = ui_state.mouse_x, my = ui_state.mouse_y;
     return left < mx && top < my && mx < right && my < bottom;
 }
+// The pointer on a pixel of the box other than its edge pixels.
+inline bool pointer_within(box b) { return pointer_within(b.x1, b.y1, b.x2, b.y2); }
 
 // A slot, menu, item or toggle index a script passed, before it indexes a
 // table: every such table has 16 entries.

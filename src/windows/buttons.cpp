@@ -44,18 +44,17 @@ void paint_face(const button &b, bool sunken)
         paint_bevel_sunken(b.screen, fx, b.x, b.w, fy, b.y, b.h);
     else
         paint_bevel_raised(b.screen, fx, b.x, b.w, fy, b.y, b.h);
-    int32_t lx = wadd(wadd(client_x(b.i), b.x), wadd(b.tx, sunken ? 2 : 1));
-    int32_t ly = wadd(wadd(client_y(b.i), b.y), wadd(b.ty, 2));
-    draw_text(b.screen, lx, ly, b.label);
+    box f = face_of(b);
+    draw_text(b.screen, wadd(f.x1, wadd(b.tx, sunken ? 2 : 1)), wadd(f.y1, wadd(b.ty, 2)), b.label);
 }
 
-// In client coordinates the hot zone is columns x..x + w - 1 and rows
-// y + 1..y + h - 1, tested with strict comparisons one pixel outside.
+// The face without its top row, bottom row and right column: in client
+// coordinates columns x..x + w - 1 and rows y + 1..y + h - 1.
 bool pointer_on(const button &b)
 {
     if (ui_state.win_hot[b.i] != 1) return false;
-    int32_t left = wadd(client_x(b.i), b.x), top = wadd(client_y(b.i), b.y);
-    return pointer_within(wsub(left, 1), top, wadd(left, b.w), wadd(top, b.h));
+    box f = face_of(b);
+    return pointer_within(wsub(f.x1, 1), f.y1, f.x2, f.y2);
 }
 
 static bool clicked(const button &b) { return pointer_on(b) && press_test(); }

@@ -3,6 +3,7 @@
 //
 // A window at (X, Y) with client size w x h covers X..X+w+8 by Y..Y+h+23; its
 // dark blue title bar runs along rows Y+4..Y+16 and ends in the fold button.
+// Where each part lies is said once, in boxes.h.
 // Of all windows under the pointer the highest slot is the hot one, and only
 // the hot window reacts. A press with the button held on its title bar grabs
 // it: from then on only a dotted outline follows the pointer (outline.cpp)
@@ -11,22 +12,21 @@
 #include "draw/rows.h"
 #include "windows/windows.h"
 
-// The frame's face around the client area, before the panel's bevel lines.
-namespace border_rows {
-constexpr uint8_t x = P0, y = P1, w = P2, h = P3;
-static const bevel_row bands[] = {
-    {L, {x, 0}, {y, 0}, {x | w, 8}, {y, 18}},           // above: the title rows
-    {L, {x, 0}, {y | h, 19}, {x | w, 8}, {y | h, 21}},  // below
-    {L, {x, 0}, {y, 0}, {x, 3}, {y | h, 21}},           // left
-    {L, {x | w, 4}, {y, 0}, {x | w, 8}, {y | h, 21}},   // right
+// The frame's face around the client area, before the panel's bevel lines:
+// relative to client_box(), each band stops one pixel short of it, and
+// reaches out to the body's face (body_box() less its two bottom rows).
+static const bevel_row border_bands[] = {
+    {L, {X1, -4}, {Y1, -19}, {X2, 5}, {Y1, -1}},  // above: the title rows
+    {L, {X1, -4}, {Y2, 1}, {X2, 5}, {Y2, 3}},     // below
+    {L, {X1, -4}, {Y1, -19}, {X1, -1}, {Y2, 3}},  // left
+    {L, {X2, 1}, {Y1, -19}, {X2, 5}, {Y2, 3}},    // right
 };
-}  // namespace border_rows
 
 // The frame without its client area; the content stays as it was.
 static void paint_window_border(screen_ctx *s, int32_t i, int32_t w, int32_t h)
 {
     int32_t x = ui_state.win_x[i], y = ui_state.win_y[i];
-    paint_rows(s, border_rows::bands, x, y, w, h);
+    paint_rows(s, border_bands, client_box(x, y, w, h));
     paint_panel_edges(s, x, y, w, h);
 }
 
@@ -38,21 +38,18 @@ TESMOR_API z_demdy04a(screen_ctx *s, int32_t i, int32_t w, int32_t h)
 
 // ---- pointer boxes ------------------------------------------------------------------
 
+// The body without its left, top and right edges, and with its bottom row.
+// A folded window is taken as one of client height 0, where its bar is
+// painted with FOLDED_H: the row just below the bar is hot too.
 static bool in_window(int32_t x, int32_t y, int32_t w, int32_t h, bool folded)
 {
-    return pointer_within(x, y, wadd(wadd(x, w), 8), folded ? wadd(y, 24) : wadd(wadd(y, h), 24));
+    box b = body_box(x, y, w, folded ? 0 : h);
+    return pointer_within(b.x1, b.y1, b.x2, wadd(b.y2, 1));
 }
 
-static bool in_fold_button(int32_t x, int32_t y, int32_t w)
-{
-    int32_t r = wadd(x, w);
-    return pointer_within(wsub(r, 11), wadd(y, 6), wadd(r, 1), wadd(y, 14));
-}
-
-static bool in_title(int32_t x, int32_t y, int32_t w)
-{
-    return pointer_within(wadd(x, 4), wadd(y, 4), wadd(wadd(x, w), 3), wadd(y, 16));
-}
+// Both without their edge pixels.
+static bool in_fold_button(int32_t x, int32_t y, int32_t w) { return pointer_within(fold_button_box(x, y, w)); }
+static bool in_title(int32_t x, int32_t y, int32_t w) { return pointer_within(title_bar_box(x, y, w)); }
 
 // ---- hover, fold and grab -----------------------------------------------------------
 
@@ -132,10 +129,11 @@ static void paint_window(screen_ctx *s, int32_t i, const char *title, int32_t w,
     } else if (ui_state.win_folded[i] == 1) {
         z_demdy05(s, x, y, w);
     }
+    box t = title_bar_box(x, y, w);
     z_aoiro(s, 0, 0, 0);
-    fill_box(s, wadd(x, 4), wadd(y, 4), wadd(wadd(x, w), 3), wadd(y, 16));
+    fill_box(s, t.x1, t.y1, t.x2, t.y2);
     z_siroiro(s, 0, 0, 0);
-    draw_text(s, wadd(x, 6), wadd(y, 5), title);
+    draw_text(s, wadd(t.x1, 2), wadd(t.y1, 1), title);
     z_demdy06(s, x, y, w);
 }
 

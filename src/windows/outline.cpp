@@ -32,12 +32,15 @@ static void paint_outline4(screen_ctx *s, int32_t x1, int32_t y1, int32_t x2, in
 }
 
 // The screen frame of a sw x sh screen around its work area (1, 19)-(sw-3, sh-3).
+// `frame` is bevel.cpp's frame_rows::full (z_demdy02) row for row but for one
+// cell: its menu bar's strip stops at row 18, where z_demdy02's title band
+// reaches row 23; the difference shows only on a frame under 23 rows high.
 namespace screen_rows {
 constexpr uint8_t sw = P0, sh = P1;
 static const bevel_row frame[] = {
     {L, {0, 0}, {0, 0}, {0, 2}, {sh, 0}},
     {L, {sw, -2}, {0, 0}, {sw, 0}, {sh, 0}},
-    {L, {0, 0}, {0, 0}, {sw, 0}, {0, 18}},        // the menu bar's strip
+    {L, {0, 0}, {0, 0}, {sw, 0}, {0, 18}},        // the menu bar's strip: 23 in frame_rows::full
     {L, {0, 0}, {sh, -2}, {sw, 0}, {sh, 0}},
     {D, {0, 1}, {0, 19}, {sw, -3}, {sh, -3}},     // the work area
     {W, {sw, -3}, {0, 20}, {sw, -3}, {sh, -3}},
@@ -115,8 +118,7 @@ TESMOR_API z_sentaku(screen_ctx *s, int32_t, int32_t, int32_t)
 static void erase_old_place(screen_ctx *s, int32_t k)
 {
     int32_t sw = ui_state.screen_w, sh = ui_state.screen_h;
-    int32_t x1 = ui_state.snap_x[k], y1 = ui_state.snap_y[k];
-    int32_t x2 = wadd(wadd(x1, ui_state.drag_w), 8), y2 = wadd(wadd(y1, ui_state.drag_h), 23);
+    auto [x1, y1, x2, y2] = body_box(ui_state.snap_x[k], ui_state.snap_y[k], ui_state.drag_w, ui_state.drag_h);
     if (x1 > 2 && x2 < wsub(sw, 3) && y1 > 2 && y2 < wsub(sh, 3))
         paint_dark_box(s, x1, y1, x2, y2);
     else

@@ -1,15 +1,13 @@
 // Floating windows: what the window parts share. Every coordinate a script
-// passes for a window's content is relative to its client origin, 4 pixels
-// right of and 19 below the frame's top-left corner.
+// passes for a window's content is relative to its client origin, the first
+// pixel of client_box(), 4 pixels right of and 19 below the frame's top-left
+// corner.
 #pragma once
 #include "draw/draw.h"
 #include "state/ui_state.h"
 
-constexpr int32_t CLIENT_DX = 4;
-constexpr int32_t CLIENT_DY = 19;
-
-inline int32_t client_x(int32_t i) { return wadd(ui_state.win_x[i], CLIENT_DX); }
-inline int32_t client_y(int32_t i) { return wadd(ui_state.win_y[i], CLIENT_DY); }
+inline int32_t client_x(int32_t i) { return client_box(ui_state.win_x[i], ui_state.win_y[i], 0, 0).x1; }
+inline int32_t client_y(int32_t i) { return client_box(ui_state.win_x[i], ui_state.win_y[i], 0, 0).y1; }
 
 // Fill and text relative to window i's client origin; nothing while it is
 // folded. The caller has checked i.
@@ -26,6 +24,11 @@ struct button {
 };
 button make_button(screen_ctx *screen, const char *label, int32_t i, int32_t x, int32_t y, int32_t w, int32_t h,
                    int32_t tx, int32_t ty);
+// The button's face_box(), as window i stands now.
+inline box face_of(const button &b)
+{
+    return face_box(ui_state.win_x[b.i], ui_state.win_y[b.i], b.x, b.y, b.w, b.h);
+}
 // The raised or sunken face with its black label, one column further right
 // when sunken.
 void paint_face(const button &b, bool sunken);
