@@ -1030,3 +1030,57 @@ TEST_F(paths, SmoothedTextPaintsTheSameOnEveryBackground)
     hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::real);
     for (auto &f : faces) DeleteObject(f.font);
 }
+
+// ---- multi-byte code pages ----------------------------------------------------------------
+// Labels in a Japanese font and code page (932): whole texts are kept, so
+// what a character is never matters, however its bytes fall.
+TEST_F(paths, MultiByteTextPaintsTheSame)
+{
+    auto japanese = [](int height, int quality) {
+        return font_with(height, [quality](LOGFONTA &lf) {
+            lf.lfCharSet = SHIFTJIS_CHARSET;
+            lf.lfQuality = (BYTE)quality;
+            strcpy(lf.lfFaceName, "VL PGothic");
+        });
+    };
+    struct {
+        const char *what;
+        HFONT font;
+    } faces[] = {{"binary", japanese(12, NONANTIALIASED_QUALITY)}, {"smoothed", japanese(20, ANTIALIASED_QUALITY)}};
+    const char *const texts[] = {
+        "\x83\x65\x83\x58\x83\x67",          // katakana: three double-byte characters
+        "OK \x93\xfa\x96\x7b\x8c\xea 12",    // single and double bytes mixed, with spaces
+        "\x83\x5c\x83\x7c\x95\x5c",          // trail bytes 0x5C and 0x7C, as '\' and '|' are in ASCII
+        "ab\x83",                            // it ends inside a character
+        " \x88\xea",                         // a space first, then a character
+    };
+    ASSERT_TRUE(hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::counted));
+    for (auto &f : faces) {
+        use_font(f.font);
+        char face[LF_FACESIZE] = {};
+        GetTextFaceA(fast->s.ctx.buffer_dc, sizeof face, face);
+        ASSERT_STREQ(face, "VL PGothic") << "the Japanese face is not in the prefix";
+        for (const char *t : texts) {
+            int y = 10;
+            for (int extra : {0, 5, 0}) {  // plain, justified, plain again
+                both([extra](side &p) { SetTextJustification(p.s.ctx.buffer_dc, extra, extra ? 2 : 0); });
+                auto frame = [&](side &p) {
+                    p.h.call("z_haiiro", &p.s.ctx);
+                    p.h.stream("z_boxf", {0, y - 3, 159, y + 25});
+                    p.h.call("z_kuroiro", &p.s.ctx);
+                    p.h.stream("z_mes", {t, 4, y});
+                };
+                both(frame);  // met
+                both(frame);  // learnt
+                hooks::counts = {};
+                both(frame);
+                EXPECT_EQ(hooks::counts.texts, extra ? 1 : 0) << f.what << ": '" << t << "', justified by " << extra;
+                ASSERT_EQ(differing(), 0) << f.what << ": '" << t << "', justified by " << extra;
+                y += 36;
+            }
+        }
+        use_font(fast->s.font);
+    }
+    hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::real);
+    for (auto &f : faces) DeleteObject(f.font);
+}
