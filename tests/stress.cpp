@@ -113,6 +113,7 @@ static int find_export(const char *name)
 }
 
 static const char *const texts[] = {"", "x", "File", "   edit", nullptr, "\xff\xfe high bytes",
+                                    "OK \x83\x65\x83\x5c\x83\x7c", "ab\x83",  // Japanese, one cut short
                                     "a title far wider than any window could ever show, and then some more "
                                     "text again, and again, until it runs on well past three hundred "
                                     "characters, which no title bar, menu cell or button label will hold; "
@@ -320,13 +321,21 @@ struct world {
         } log;
         palette = CreatePalette((LOGPALETTE *)&log);
         screens[2]->ctx.palette = screens[2]->pristine.palette = palette;
+        // A smoothed Japanese face on one screen: its texts are kept per pair
+        // of colours, in a multi-byte code page.
+        japanese = CreateFontA(-18, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                               CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH, "VL PGothic");
+        SelectObject(screens[0]->ctx.buffer_dc, japanese);
     }
     ~world()
     {
         for (auto *s : screens) s->ctx.palette = nullptr;
+        SelectObject(screens[0]->ctx.buffer_dc, screens[0]->font);
+        DeleteObject(japanese);
         DeleteObject(palette);
     }
     HPALETTE palette = nullptr;
+    HFONT japanese = nullptr;
 
     std::vector<script_array *> arrays()
     {
