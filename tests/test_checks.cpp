@@ -969,6 +969,7 @@ TEST(checks, TextArgumentsAreQuotedCutOrNamedMissing)
         {"", "\"\""},
         {"abcdefghijklmnopqrstuvwx", "\"abcdefghijklmnopqrstuvwx\""},
         {"abcdefghijklmnopqrstuvwxy", "\"abcdefghijklmnopqrstuvwx...\""},
+        {"OK \x83\x65\x83\x5c", "\"OK \x83\x65\x83\x5c\""},  // a multi-byte text, byte for byte
     };
     for (const auto &k : cases) {
         checked c;
