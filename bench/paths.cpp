@@ -25,16 +25,21 @@ static std::unique_ptr<hostsim::host> load(bool gdi)
 // The reference interface: a 640 x 480 screen with its frame, 6 windows of
 // 5 push buttons, a menu bar of 8 titles with the list of 10 items of one
 // open and one item under the pointer.
+// Its labels in English, or in Japanese (code page 932).
 struct reference {
     hostsim::host &h;
     hostsim::screen &s;
+    bool japanese;
     script_array six[6] = {script_array{1024}, script_array{64}, script_array{64},
                            script_array{64},   script_array{64}, script_array{128}};
-    explicit reference(hostsim::host &host) : h(host), s(host.make_screen(0, 640, 480))
+    explicit reference(hostsim::host &host, HFONT font = nullptr, bool japanese_labels = false)
+        : h(host), s(host.make_screen(0, 640, 480)), japanese(japanese_labels)
     {
+        if (font) SelectObject(s.ctx.buffer_dc, font);
         frame(150, 8, true);  // opens menu 2
         frame(160, 80, false);
     }
+    ~reference() { SelectObject(s.ctx.buffer_dc, s.font); }
     void frame(int x, int y, bool press)
     {
         h.call("z_mouse", x, y, 640, 480);
@@ -42,15 +47,24 @@ struct reference {
         h.stream("z_aDDbT", {six[0], six[1], six[2], six[3], six[4], six[5]});
         h.call("z_sentakukuro", &s.ctx);
         h.call("z_demdy02", &s.ctx, 640, 480);
-        static const char *const labels[] = {" New", " Open", " Save", " Close", " Quit"};
+        static const char *const labels[2][5] = {
+            {" New", " Open", " Save", " Close", " Quit"},
+            {" \x90\x56\x8b\x4b", " \x8a\x4a\x82\xad", " \x95\xdb\x91\xb6", " \x95\xc2\x82\xb6\x82\xe9",
+             " \x8f\x49\x97\xb9"}};
+        static const char *const titles[2][8] = {
+            {"File", "Edit", "View", "Sprite", "Anim", "Layer", "Tools", "Help"},
+            {"\x83\x74\x83\x40\x83\x43\x83\x8b", "\x95\xd2\x8f\x57", "\x95\x5c\x8e\xa6", "\x83\x58\x83\x76\x83\x89\x83\x43\x83\x67",
+             "\x83\x41\x83\x6a\x83\x81", "\x83\x8c\x83\x43\x83\x84\x81\x5b", "\x83\x63\x81\x5b\x83\x8b", "\x83\x77\x83\x8b\x83\x76"}};
+        const char *window = japanese ? "\x83\x45\x83\x42\x83\x93\x83\x68\x83\x45" : "Window";
+        const char *item = japanese ? "\x8d\x80\x96\xda" : "Item";
         for (int w = 0; w < 6; w++) {
-            h.stream("z_mado", {"Window", w, 180, 120, 20 + 205 * (w % 3), 20 + 200 * (w / 3), 0});
-            for (int b = 0; b < 5; b++) h.stream("z_mado_button", {labels[b], w, 8 + 80 * (b % 2), 8 + 22 * (b / 2), 0, 0, 8, 0});
+            h.stream("z_mado", {window, w, 180, 120, 20 + 205 * (w % 3), 20 + 200 * (w / 3), 0});
+            for (int b = 0; b < 5; b++)
+                h.stream("z_mado_button", {labels[japanese][b], w, 8 + 80 * (b % 2), 8 + 22 * (b / 2), 0, 0, 8, 0});
         }
-        static const char *const titles[] = {"File", "Edit", "View", "Sprite", "Anim", "Layer", "Tools", "Help"};
         for (int m = 0; m < 8; m++) {
-            h.stream("z_bUt", {titles[m], m, m == 2 ? 10 : 3});
-            for (int j = 0; j < (m == 2 ? 10 : 3); j++) h.stream("z_a_bUt", {"Item", m, j});
+            h.stream("z_bUt", {titles[japanese][m], m, m == 2 ? 10 : 3});
+            for (int j = 0; j < (m == 2 ? 10 : 3); j++) h.stream("z_a_bUt", {item, m, j});
         }
         h.call("z_sentaku", &s.ctx);
     }
@@ -73,6 +87,43 @@ static void frames()
         printf("reference interface: %.1f us direct, %.1f us through GDI\n", tf, tg);
         report("reference interface, fast / GDI", tf / tg, 0.3);
     }
+    // The same in fonts a host may select: smoothed, and Japanese.
+    HFONT smooth = CreateFontA(-24, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                               ANTIALIASED_QUALITY, DEFAULT_PITCH, "Tahoma");
+    HFONT japanese = CreateFontA(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                                 CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH, "VL PGothic");
+    {
+        reference a(*fast, smooth), b(*gdi, smooth);
+        auto [tf, tg] = paired_us([&] { a.frame(160, 80, false); }, [&] { b.frame(160, 80, false); }, 5);
+        printf("reference interface in Tahoma 24, smoothed: %.1f us direct, %.1f us through GDI\n", tf, tg);
+        report("reference interface in a smoothed font, fast / GDI", tf / tg, 0.35);
+    }
+    {
+        reference a(*fast, japanese, true), b(*gdi, japanese, true);
+        auto [tf, tg] = paired_us([&] { a.frame(160, 80, false); }, [&] { b.frame(160, 80, false); }, 5);
+        printf("reference interface in Japanese, VL PGothic 20, smoothed: %.1f us direct, %.1f us through GDI\n", tf, tg);
+        report("reference interface with Japanese labels, fast / GDI", tf / tg, 0.35);
+    }
+    {
+        demo::editor a(*fast), b(*gdi);
+        for (demo::editor *e : {&a, &b}) SelectObject(e->screen().ctx.buffer_dc, smooth);
+        bring_to_busy_state(a);
+        bring_to_busy_state(b);
+        auto [tf, tg] = paired_us([&] { a.frame(steady); }, [&] { b.frame(steady); }, 5);
+        printf("editor frame in Tahoma 24, smoothed: %.1f us direct, %.1f us through GDI\n", tf, tg);
+        report("editor frame in a smoothed font, fast / GDI", tf / tg, 0.2);
+        // Once learnt, a frame paints nothing new on a scratch: the store
+        // never starts again.
+        hooks::set_gdi_mode(fast->module(), hooks::gdi_mode::counted);
+        hooks::counts = {};
+        for (int i = 0; i < 100; i++) a.frame(steady);
+        long scratches = hooks::counts.scratches;
+        hooks::set_gdi_mode(fast->module(), hooks::gdi_mode::real);
+        report("texts painted anew on a scratch in 100 steady smoothed editor frames", (double)scratches, 0.0, "");
+        for (demo::editor *e : {&a, &b}) SelectObject(e->screen().ctx.buffer_dc, e->screen().font);
+    }
+    DeleteObject(smooth);
+    DeleteObject(japanese);
 }
 
 static void button_and_fill()
@@ -151,19 +202,25 @@ static void split()
 
 static void allocations()
 {
-    long made[2];
-    for (int gdi = 0; gdi < 2; gdi++) {
-        auto h = load(gdi == 1);
-        demo::editor ed(*h);
-        bring_to_busy_state(ed);
-        hooks::count_heap(h->module(), true);
-        hooks::allocations = 0;
-        for (int i = 0; i < 10000; i++) ed.frame(steady);
-        hooks::count_heap(h->module(), false);
-        made[gdi] = hooks::allocations;
-    }
-    report("allocations over 10,000 frames, direct", (double)made[0], 0.0, "");
-    report("allocations over 10,000 frames, through GDI", (double)made[1], 0.0, "");
+    HFONT smooth = CreateFontA(-24, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                               CLEARTYPE_QUALITY, DEFAULT_PITCH, "Tahoma");
+    long made[2] = {0, 0};
+    for (int gdi = 0; gdi < 2; gdi++)
+        for (HFONT font : {(HFONT) nullptr, smooth}) {
+            auto h = load(gdi == 1);
+            demo::editor ed(*h);
+            if (font) SelectObject(ed.screen().ctx.buffer_dc, font);
+            bring_to_busy_state(ed);
+            hooks::count_heap(h->module(), true);
+            hooks::allocations = 0;
+            for (int i = 0; i < 5000; i++) ed.frame(steady);
+            hooks::count_heap(h->module(), false);
+            made[gdi] += hooks::allocations;
+            if (font) SelectObject(ed.screen().ctx.buffer_dc, ed.screen().font);
+        }
+    DeleteObject(smooth);
+    report("allocations over 10,000 frames in the host's font and a smoothed one, direct", (double)made[0], 0.0, "");
+    report("allocations over 10,000 frames in the host's font and a smoothed one, through GDI", (double)made[1], 0.0, "");
 }
 
 void path_benchmarks()

@@ -185,7 +185,7 @@ GDI_HOOK(BOOL, GetTextMetricsW, (HDC a, LPTEXTMETRICW b), (a, b), FALSE, other, 
 GDI_HOOK(int, GetTextCharset, (HDC a), (a), DEFAULT_CHARSET, other, QUERY, DEFAULT_CHARSET, NOTHING)
 GDI_HOOK(HDC, CreateCompatibleDC, (HDC a), (a), 0, other, QUERY, 0, handle_made(result, caller))
 GDI_HOOK(HBITMAP, CreateDIBSection, (HDC a, const BITMAPINFO *b, UINT c, void **d, HANDLE e, DWORD f),
-         (a, b, c, d, e, f), 0, other, QUERY, 0, handle_made(result, caller))
+         (a, b, c, d, e, f), 0, scratches, QUERY, 0, handle_made(result, caller))
 GDI_HOOK(BOOL, DeleteDC, (HDC a), (a), TRUE, other, 0, FALSE, if (result) handle_deleted(a, caller))
 GDI_HOOK(HGDIOBJ, SelectObject, (HDC a, HGDIOBJ b), (a, b), 0, other, QUERY, 0, NOTHING)
 GDI_HOOK(UINT, SetTextAlign, (HDC a, UINT b), (a, b), GDI_ERROR, other, QUERY, GDI_ERROR, NOTHING)

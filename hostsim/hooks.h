@@ -16,9 +16,10 @@ struct gdi_counts {
     long colours = 0;  // CreateSolidBrush: one per colour call
     long texts = 0;    // TextOutA
     long blits = 0;    // BitBlt
-    long flushes = 0;  // GdiFlush
-    long other = 0;    // everything else of GDI and USER
-    long total() const { return fills + colours + texts + blits + flushes + other; }
+    long flushes = 0;    // GdiFlush
+    long scratches = 0;  // CreateDIBSection: a text painted on a scratch to be kept
+    long other = 0;      // everything else of GDI and USER
+    long total() const { return fills + colours + texts + blits + flushes + scratches + other; }
 };
 
 enum class gdi_mode {

@@ -1007,22 +1007,32 @@ TEST_F(paths, SmoothedTextPaintsTheSameOnEveryBackground)
                 ASSERT_EQ(differing(), 0) << f.what << ": '" << t << "' in " << fg[0] << "," << fg[1] << ","
                                           << fg[2] << " on " << bg[0] << "," << bg[1] << "," << bg[2];
             }
-        // On two colours, and over its own earlier self: GDI paints it.
-        both([](side &p) {
-            p.h.call("z_siroiro", &p.s.ctx);
-            p.h.stream("z_boxf", {0, 0, 159, 119});
-            p.h.call("z_aoiro", &p.s.ctx);
-            p.h.stream("z_boxf", {0, 0, 14, 119});
-            p.h.call("z_kuroiro", &p.s.ctx);
-        });
-        for (int round = 0; round < 3; round++) {
+        // Over a few colours, each pixel as GDI paints it over its own; over
+        // more than are kept for one text, and over its own earlier self, GDI.
+        struct {
+            const char *what;
+            int stripes;  // of colours under the text, a pixel wide each
+            long reaches;
+        } grounds[] = {{"two colours", 2, 0}, {"four colours", 4, 0}, {"five colours", 5, 1}};
+        for (auto &g : grounds) {
+            auto frame = [&](side &p) {
+                for (int c = 0; c < 160; c++) {
+                    int stripe = c % g.stripes;
+                    p.h.call("z_color", &p.s.ctx, 40 * stripe, 255 - 50 * stripe, 90);
+                    p.h.stream("z_boxf", {c, 30, c, 80});
+                }
+                p.h.call("z_kuroiro", &p.s.ctx);
+                p.h.stream("z_mes", {"Allani 12", 2, 40});
+            };
+            both(frame);
+            both(frame);
             hooks::counts = {};
-            both([](side &p) { p.h.stream("z_mes", {"Allani 12", 10, 40}); });
-            EXPECT_EQ(hooks::counts.texts, 1) << f.what << ": over two colours";
-            ASSERT_EQ(differing(), 0) << f.what << ": over two colours, round " << round;
+            both(frame);
+            EXPECT_EQ(hooks::counts.texts, g.reaches) << f.what << ": over " << g.what;
+            ASSERT_EQ(differing(), 0) << f.what << ": over " << g.what;
         }
         for (int round = 0; round < 3; round++) {
-            both([round](side &p) { p.h.stream("z_mes", {"Allani 12", 10, 70 + round}); });
+            both([round](side &p) { p.h.stream("z_mes", {"Allani 12", 10, 90 + round}); });
             ASSERT_EQ(differing(), 0) << f.what << ": over itself, round " << round;
         }
         use_font(fast->s.font);

@@ -45,10 +45,10 @@ void draw_text(screen_ctx *screen, int32_t x, int32_t y, const char *text)
     size_t len = strlen(text);
     int n = len > INT32_MAX ? INT32_MAX : (int)len;
     const raster *px;
-    const text_entry *mask;
+    text_plan plan;
     COLORREF colour;
-    if (text_choice(screen, x, y, text, n, &px, &mask, &colour) == PAINT_DIRECT) {
-        if (mask) glyphs_write(*px, *mask, x, y, colour);
+    if (text_choice(screen, x, y, text, n, &px, &plan, &colour) == PAINT_DIRECT) {
+        if (plan.text) glyphs_write(*px, plan, x, y, colour);
         return;
     }
     TextOutA(screen->buffer_dc, x, y, text, n);

@@ -72,9 +72,13 @@ static text_entry texts[TEXT_SLOTS];
 static uint8_t store[STORE_BYTES];
 static uint32_t store_used;
 static uint32_t seen[SEEN_SLOTS / SEEN_WAYS][SEEN_WAYS];
+static uint32_t generation;
+
+uint32_t glyphs_generation() { return generation; }
 
 void glyphs_reset()
 {
+    generation++;
     memset(fonts, 0, sizeof fonts);
     memset(texts, 0, sizeof texts);
     memset(seen, 0, sizeof seen);
@@ -444,19 +448,24 @@ static bool visible_part(const raster &r, const text_entry &t, int32_t x, int32_
     return b.gx0 < b.gx1 && b.gy0 < b.gy1;
 }
 
-background glyphs_background(const raster &r, const text_entry &shape, int32_t x, int32_t y, uint32_t *bg)
+int glyphs_backgrounds(const raster &r, const text_entry &shape, int32_t x, int32_t y, text_plan *plan)
 {
     box_part b;
-    if (!visible_part(r, shape, x, y, b)) return NOTHING_SHOWN;
+    if (!visible_part(r, shape, x, y, b)) return 0;
     before_direct_write();  // what GDI painted there is part of it
-    const uint8_t *first = raster_row(r, b.top + b.gy0) + 3 * (b.left + b.gx0);
-    *bg = (uint32_t)(first[0] | first[1] << 8 | first[2] << 16);
+    int k = 0;
     for (int32_t gy = b.gy0; gy < b.gy1; gy++) {
         const uint8_t *p = raster_row(r, b.top + gy) + 3 * (b.left + b.gx0);
-        for (int32_t gx = b.gx0; gx < b.gx1; gx++, p += 3)
-            if (p[0] != first[0] || p[1] != first[1] || p[2] != first[2]) return MIXED;
+        for (int32_t gx = b.gx0; gx < b.gx1; gx++, p += 3) {
+            uint32_t c = (uint32_t)(p[0] | p[1] << 8 | p[2] << 16);
+            int j = 0;
+            while (j < k && plan->bg[j] != c) j++;
+            if (j < k) continue;
+            if (k == MAX_BACKGROUNDS) return -1;
+            plan->bg[k++] = c;
+        }
     }
-    return FLAT;
+    return k;
 }
 
 const text_entry *glyphs_painted(HDC dc, const text_entry &shape, COLORREF fg, uint32_t bg, paint_choice *why)
@@ -505,20 +514,26 @@ bool glyphs_justified(HDC dc, const text_entry &t)
     return j;
 }
 
-void glyphs_write(const raster &r, const text_entry &t, int32_t x, int32_t y, COLORREF colour)
+void glyphs_write(const raster &r, const text_plan &plan, int32_t x, int32_t y, COLORREF colour)
 {
+    const text_entry &t = *plan.text;
     box_part b;
     if (!visible_part(r, t, x, y, b)) return;
     before_direct_write();
     int32_t px0 = (int32_t)(b.left + b.gx0);  // on the screen, as every pixel written
-    if (t.kind == PAINTED) {
-        // What differs from the colour beneath is what GDI wrote.
-        uint8_t b0 = (uint8_t)t.bg, b1 = (uint8_t)(t.bg >> 8), b2 = (uint8_t)(t.bg >> 16);
+    if (plan.backgrounds) {
+        // Each pixel as GDI painted it over the colour beneath it; what
+        // differs from that colour is what GDI wrote.
         for (int32_t gy = b.gy0; gy < b.gy1; gy++) {
             uint8_t *p = raster_row(r, b.top + gy) + (size_t)3 * (size_t)px0;
-            const uint8_t *q = store + t.at + (size_t)3 * ((size_t)gy * (size_t)t.w + (size_t)b.gx0);
-            for (int32_t gx = b.gx0; gx < b.gx1; gx++, p += 3, q += 3)
-                if (q[0] != b0 || q[1] != b1 || q[2] != b2) p[0] = q[0], p[1] = q[1], p[2] = q[2];
+            size_t at = (size_t)3 * ((size_t)gy * (size_t)t.w + (size_t)b.gx0);
+            for (int32_t gx = b.gx0; gx < b.gx1; gx++, p += 3, at += 3) {
+                uint32_t c = (uint32_t)(p[0] | p[1] << 8 | p[2] << 16);
+                int j = 0;
+                while (j < plan.backgrounds - 1 && plan.bg[j] != c) j++;
+                const uint8_t *q = store + plan.painted[j]->at + at;
+                if ((uint32_t)(q[0] | q[1] << 8 | q[2] << 16) != c) p[0] = q[0], p[1] = q[1], p[2] = q[2];
+            }
         }
         return;
     }

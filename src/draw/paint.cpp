@@ -261,10 +261,11 @@ paint_choice fill_choice(screen_ctx *s, const RECT &r, const raster **px, uint32
 }
 
 paint_choice text_choice(screen_ctx *s, int32_t x, int32_t y, const char *text, int n, const raster **px,
-                         const text_entry **mask, COLORREF *colour)
+                         text_plan *plan, COLORREF *colour)
 {
     if (paint_choice c = screen_of_this_call(s, px)) return c;
-    *mask = nullptr;
+    plan->text = nullptr;
+    plan->backgrounds = 0;
     if (n <= 0) return PAINT_DIRECT;  // TextOutA of nothing paints nothing
     if (n > MAX_TEXT) return TEXT_TOO_LONG;
     if (!within_exact_range(x) || !within_exact_range(y)) return BEYOND_EXACT_RANGE;
@@ -280,20 +281,26 @@ paint_choice text_choice(screen_ctx *s, int32_t x, int32_t y, const char *text, 
     // The mask holds an underline or a strike-out line as drawn with R2_COPYPEN.
     if ((lf.lfUnderline || lf.lfStrikeOut) && GetROP2(dc) != R2_COPYPEN) return TEXT_LINES_UNDER_ROP2;
     paint_choice why = PAINT_DIRECT;
-    *mask = glyphs_mask(dc, font, lf, text, n, &why);
-    if (!*mask) return why;
+    const text_entry *t = glyphs_mask(dc, font, lf, text, n, &why);
+    if (!t) return why;
     // The costliest question: asked once a call, once the text is known.
-    if (glyphs_justified(dc, **mask)) return TEXT_JUSTIFIED;
-    if (glyphs_smoothed(**mask)) {
-        uint32_t bg = 0;
-        background under = glyphs_background(**px, **mask, x, y, &bg);
-        if (under == MIXED) return BACKGROUND_NOT_FLAT;
-        if (under == NOTHING_SHOWN) {
-            *mask = nullptr;  // GDI would write nothing the clip box lets through
-            return PAINT_DIRECT;
+    if (glyphs_justified(dc, *t)) return TEXT_JUSTIFIED;
+    if (glyphs_smoothed(*t)) {
+        // GDI blends each pixel with the one beneath: over each colour there,
+        // the text as GDI paints it over that colour.
+        int k = glyphs_backgrounds(**px, *t, x, y, plan);
+        if (k < 0) return BACKGROUND_NOT_FLAT;
+        if (k == 0) return PAINT_DIRECT;  // GDI would write nothing the clip box lets through
+        uint32_t generation = glyphs_generation();
+        for (int j = 0; j < k; j++) {
+            plan->painted[j] = glyphs_painted(dc, *t, *colour, plan->bg[j], &why);
+            if (!plan->painted[j]) return why;
+            // Painting one may have made everything start again, and taken
+            // the shape and the others with it: GDI paints this call.
+            if (glyphs_generation() != generation) return TEXT_NOT_LEARNT;
         }
-        *mask = glyphs_painted(dc, **mask, *colour, bg, &why);
-        if (!*mask) return why;
+        plan->backgrounds = k;
     }
+    plan->text = t;
     return PAINT_DIRECT;
 }

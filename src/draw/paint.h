@@ -44,7 +44,7 @@ enum paint_choice {
     FONT_NOT_KEPT,          // a font too large to keep, or one that could not be read
     TEXT_NOT_LEARNT,        // met only once so far, or it could not be kept
     TEXT_JUSTIFIED,         // the host set a justification
-    BACKGROUND_NOT_FLAT,    // a smoothed text over more than one colour: GDI blends it with each
+    BACKGROUND_NOT_FLAT,    // a smoothed text over more colours than are kept for one text
 };
 
 // A fill of FillRect's rectangle (left, top, right, bottom: right and bottom
@@ -53,10 +53,19 @@ enum paint_choice {
 paint_choice fill_choice(screen_ctx *screen, const RECT &r, const raster **px, uint32_t *bgr);
 
 struct text_entry;
-// TextOutA of the n bytes at (x, y): PAINT_DIRECT with the raster, the
-// text's mask (null for no text) and the text colour, or the reason.
+// How a text is written: a mask in the text colour, or a smoothed text as
+// GDI painted it over each of the colours beneath it.
+constexpr int MAX_BACKGROUNDS = 4;
+struct text_plan {
+    const text_entry *text;  // the mask or the shape; null: nothing to write
+    int backgrounds;         // 0 for a mask
+    uint32_t bg[MAX_BACKGROUNDS];                 // blue in the low byte
+    const text_entry *painted[MAX_BACKGROUNDS];  // the text painted over each
+};
+// TextOutA of the n bytes at (x, y): PAINT_DIRECT with the raster, how the
+// text is written and the text colour, or the reason.
 paint_choice text_choice(screen_ctx *screen, int32_t x, int32_t y, const char *text, int n, const raster **px,
-                         const text_entry **mask, COLORREF *colour);
+                         text_plan *plan, COLORREF *colour);
 
 // Colour calls report the brushes they make and delete.
 void brush_made(HBRUSH brush, uint32_t colour);
@@ -86,10 +95,13 @@ const text_entry *glyphs_mask(HDC dc, HGDIOBJ font, const LOGFONTW &lf, const ch
 // Whether the entry is a smoothed text's shape, which is written only as
 // GDI painted it over the one colour beneath.
 bool glyphs_smoothed(const text_entry &shape);
-// The screen beneath the shape at pen (x, y), where GDI may write it: of one
-// colour (*bg, blue in the low byte), of several, or nothing of it shown.
-enum background { FLAT, MIXED, NOTHING_SHOWN };
-background glyphs_background(const raster &r, const text_entry &shape, int32_t x, int32_t y, uint32_t *bg);
+// The colours of the screen beneath the shape at pen (x, y), where GDI may
+// write it, into plan->bg: how many (0 when nothing of it is shown), or -1
+// for more than MAX_BACKGROUNDS.
+int glyphs_backgrounds(const raster &r, const text_entry &shape, int32_t x, int32_t y, text_plan *plan);
+// Counts the times everything started again: an entry found before a
+// different count is gone.
+uint32_t glyphs_generation();
 // The shape's text as GDI paints it in fg over bg, painted now when it is
 // new; null with TEXT_NOT_LEARNT in *why when it cannot be kept.
 const text_entry *glyphs_painted(HDC dc, const text_entry &shape, COLORREF fg, uint32_t bg, paint_choice *why);
@@ -97,7 +109,8 @@ const text_entry *glyphs_painted(HDC dc, const text_entry &shape, COLORREF fg, u
 // in the extent of the break character of the text's font.
 bool glyphs_justified(HDC dc, const text_entry &text);
 // The text written with its pen at (x, y), clipped as GDI clips: a mask in
-// the colour, a painted text as it was painted.
-void glyphs_write(const raster &r, const text_entry &text, int32_t x, int32_t y, COLORREF colour);
+// the colour; a smoothed text, each pixel as GDI painted it over the colour
+// beneath it.
+void glyphs_write(const raster &r, const text_plan &plan, int32_t x, int32_t y, COLORREF colour);
 // Forget every font (at unload).
 void glyphs_reset();
