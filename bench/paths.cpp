@@ -94,12 +94,14 @@ static void frames()
                                  CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH, "VL PGothic");
     {
         reference a(*fast, smooth), b(*gdi, smooth);
+        for (int i = 0; i < 20; i++) a.frame(160, 80, false), b.frame(160, 80, false);
         auto [tf, tg] = paired_us([&] { a.frame(160, 80, false); }, [&] { b.frame(160, 80, false); }, 5);
         printf("reference interface in Tahoma 24, smoothed: %.1f us direct, %.1f us through GDI\n", tf, tg);
         report("reference interface in a smoothed font, fast / GDI", tf / tg, 0.35);
     }
     {
         reference a(*fast, japanese, true), b(*gdi, japanese, true);
+        for (int i = 0; i < 20; i++) a.frame(160, 80, false), b.frame(160, 80, false);
         auto [tf, tg] = paired_us([&] { a.frame(160, 80, false); }, [&] { b.frame(160, 80, false); }, 5);
         printf("reference interface in Japanese, VL PGothic 20, smoothed: %.1f us direct, %.1f us through GDI\n", tf, tg);
         report("reference interface with Japanese labels, fast / GDI", tf / tg, 0.35);
@@ -109,6 +111,9 @@ static void frames()
         for (demo::editor *e : {&a, &b}) SelectObject(e->screen().ctx.buffer_dc, smooth);
         bring_to_busy_state(a);
         bring_to_busy_state(b);
+        // Frame after frame: what a frame meets the first time is learnt
+        // before the frames are timed.
+        for (int i = 0; i < 200; i++) a.frame(steady), b.frame(steady);
         auto [tf, tg] = paired_us([&] { a.frame(steady); }, [&] { b.frame(steady); }, 5);
         printf("editor frame in Tahoma 24, smoothed: %.1f us direct, %.1f us through GDI\n", tf, tg);
         report("editor frame in a smoothed font, fast / GDI", tf / tg, 0.2);

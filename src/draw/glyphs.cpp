@@ -238,8 +238,8 @@ static learning open_text_scratch(scratch &s, HDC dc, const font_entry &f, const
     return open_scratch(s, dc, f.font, (int)w, (int)h) ? LEARNT : FAILED;
 }
 
-// The text painted by GDI white on black: its lit pixels give its box, and
-// in a binary font they are its mask.
+// The text painted by GDI white on black: its lit pixels are its mask, and
+// in a smoothed font the pixels GDI may write at all.
 static learning capture(HDC dc, font_entry &f, text_entry &t)
 {
     scratch s;
@@ -272,7 +272,7 @@ static learning capture(HDC dc, font_entry &f, text_entry &t)
         }
     // A text that reaches the scratch's edge may go on beyond it.
     if (ok && x1 >= 0 && (x0 == 0 || y0 == 0 || x1 == w - 1 || y1 == h - 1)) ok = false;
-    uint32_t need = x1 < 0 || f.smooth ? 0 : row_bytes((uint32_t)(x1 - x0 + 1)) * (uint32_t)(y1 - y0 + 1);
+    uint32_t need = x1 < 0 ? 0 : row_bytes((uint32_t)(x1 - x0 + 1)) * (uint32_t)(y1 - y0 + 1);
     bool room = store_used + need <= STORE_BYTES;
     if (ok && room) {
         t.at = store_used;
@@ -281,7 +281,7 @@ static learning capture(HDC dc, font_entry &f, text_entry &t)
             t.w = x1 - x0 + 1, t.h = y1 - y0 + 1;
             // Every byte is written whole, over whatever an earlier round of
             // the store left there.
-            for (int y = y0; need && y <= y1; y++)
+            for (int y = y0; y <= y1; y++)
                 for (int x = x0; x <= x1; x += 8) {
                     uint8_t byte = 0;
                     for (int k = 0; k < 8 && x + k <= x1; k++)
@@ -295,7 +295,8 @@ static learning capture(HDC dc, font_entry &f, text_entry &t)
 }
 
 // The text painted by GDI in fg on a scratch of the one colour bg: the
-// pixels of its box are kept. GDI must have written nothing outside the box.
+// pixels of its box are kept. GDI must have written nothing but the pixels
+// of the shape's mask.
 static learning capture_painted(HDC dc, font_entry &f, const text_entry &shape, text_entry &t)
 {
     uint32_t need = (uint32_t)3 * (uint32_t)shape.w * (uint32_t)shape.h;
@@ -317,12 +318,16 @@ static learning capture_painted(HDC dc, font_entry &f, const text_entry &shape, 
         return opened == UNSUITABLE ? UNSUITABLE : FAILED;
     }
     int bx0 = shape.x0 + pad, by0 = shape.y0 + pad, bx1 = bx0 + shape.w, by1 = by0 + shape.h;
+    uint32_t bytes = row_bytes((uint32_t)shape.w);
     for (int y = 0; ok && y < s.h; y++)
         for (int x = 0; x < s.w; x++) {
-            if (x >= bx0 && x < bx1 && y >= by0 && y < by1) continue;
+            if (x >= bx0 && x < bx1 && y >= by0 && y < by1) {
+                int gx = x - bx0;
+                if (store[shape.at + (uint32_t)(y - by0) * bytes + (uint32_t)gx / 8] >> (gx % 8) & 1) continue;
+            }
             const uint8_t *p = scratch_pixel(s, x, y);
             if ((uint32_t)(p[0] | p[1] << 8 | p[2] << 16) != t.bg) {
-                ok = false;  // the box did not hold it
+                ok = false;  // the mask did not hold it
                 break;
             }
         }
@@ -448,24 +453,50 @@ static bool visible_part(const raster &r, const text_entry &t, int32_t x, int32_
     return b.gx0 < b.gx1 && b.gy0 < b.gy1;
 }
 
+// Calls put(screen pixel, gx, gy) for each pixel of the mask inside the
+// raster's clip box, row by row.
+template <typename F>
+static void each_mask_pixel(const raster &r, const text_entry &t, const box_part &b, F put)
+{
+    uint32_t bytes = row_bytes((uint32_t)t.w);
+    int32_t px0 = (int32_t)(b.left + b.gx0);  // on the screen, as every pixel written
+    for (int32_t gy = b.gy0; gy < b.gy1; gy++) {
+        uint8_t *row = raster_row(r, b.top + gy);
+        const uint8_t *m = store + t.at + (uint32_t)gy * bytes;
+        for (int32_t j = b.gx0 >> 3; j < (b.gx1 + 7) >> 3; j++) {
+            unsigned v = m[j];
+            while (v) {
+                int32_t gx = 8 * j + __builtin_ctz(v);
+                v &= v - 1;
+                if (gx < b.gx0 || gx >= b.gx1) continue;
+                put(row + 3 * (px0 + (gx - b.gx0)), gx, gy);
+            }
+        }
+    }
+}
+
+static uint32_t colour_at(const uint8_t *p) { return (uint32_t)(p[0] | p[1] << 8 | p[2] << 16); }
+
 int glyphs_backgrounds(const raster &r, const text_entry &shape, int32_t x, int32_t y, text_plan *plan)
 {
     box_part b;
     if (!visible_part(r, shape, x, y, b)) return 0;
     before_direct_write();  // what GDI painted there is part of it
+    // Only the pixels GDI may write count: those of the mask.
     int k = 0;
-    for (int32_t gy = b.gy0; gy < b.gy1; gy++) {
-        const uint8_t *p = raster_row(r, b.top + gy) + 3 * (b.left + b.gx0);
-        for (int32_t gx = b.gx0; gx < b.gx1; gx++, p += 3) {
-            uint32_t c = (uint32_t)(p[0] | p[1] << 8 | p[2] << 16);
-            int j = 0;
-            while (j < k && plan->bg[j] != c) j++;
-            if (j < k) continue;
-            if (k == MAX_BACKGROUNDS) return -1;
+    bool more = false;
+    each_mask_pixel(r, shape, b, [&](uint8_t *p, int32_t, int32_t) {
+        uint32_t c = colour_at(p);
+        if (k && plan->bg[k - 1] == c) return;
+        int j = 0;
+        while (j < k && plan->bg[j] != c) j++;
+        if (j < k) return;
+        if (k == MAX_BACKGROUNDS)
+            more = true;
+        else
             plan->bg[k++] = c;
-        }
-    }
-    return k;
+    });
+    return more ? -1 : k;
 }
 
 const text_entry *glyphs_painted(HDC dc, const text_entry &shape, COLORREF fg, uint32_t bg, paint_choice *why)
@@ -520,37 +551,21 @@ void glyphs_write(const raster &r, const text_plan &plan, int32_t x, int32_t y, 
     box_part b;
     if (!visible_part(r, t, x, y, b)) return;
     before_direct_write();
-    int32_t px0 = (int32_t)(b.left + b.gx0);  // on the screen, as every pixel written
     if (plan.backgrounds) {
-        // Each pixel as GDI painted it over the colour beneath it; what
-        // differs from that colour is what GDI wrote.
-        for (int32_t gy = b.gy0; gy < b.gy1; gy++) {
-            uint8_t *p = raster_row(r, b.top + gy) + (size_t)3 * (size_t)px0;
-            size_t at = (size_t)3 * ((size_t)gy * (size_t)t.w + (size_t)b.gx0);
-            for (int32_t gx = b.gx0; gx < b.gx1; gx++, p += 3, at += 3) {
-                uint32_t c = (uint32_t)(p[0] | p[1] << 8 | p[2] << 16);
-                int j = 0;
+        // Each pixel of the mask as GDI painted it over the colour beneath
+        // it; what differs from that colour is what GDI wrote.
+        int j = 0;
+        each_mask_pixel(r, t, b, [&](uint8_t *p, int32_t gx, int32_t gy) {
+            uint32_t c = colour_at(p);
+            if (plan.bg[j] != c) {
+                j = 0;
                 while (j < plan.backgrounds - 1 && plan.bg[j] != c) j++;
-                const uint8_t *q = store + plan.painted[j]->at + at;
-                if ((uint32_t)(q[0] | q[1] << 8 | q[2] << 16) != c) p[0] = q[0], p[1] = q[1], p[2] = q[2];
             }
-        }
+            const uint8_t *q = store + plan.painted[j]->at + (size_t)3 * ((size_t)gy * (size_t)t.w + (size_t)gx);
+            if (colour_at(q) != c) p[0] = q[0], p[1] = q[1], p[2] = q[2];
+        });
         return;
     }
     uint8_t b0 = (uint8_t)(colour >> 16), b1 = (uint8_t)(colour >> 8), b2 = (uint8_t)colour;
-    uint32_t bytes = row_bytes((uint32_t)t.w);
-    for (int32_t gy = b.gy0; gy < b.gy1; gy++) {
-        uint8_t *row = raster_row(r, b.top + gy);
-        const uint8_t *m = store + t.at + (uint32_t)gy * bytes;
-        for (int32_t j = b.gx0 >> 3; j < (b.gx1 + 7) >> 3; j++) {
-            unsigned v = m[j];
-            while (v) {
-                int32_t gx = 8 * j + __builtin_ctz(v);
-                v &= v - 1;
-                if (gx < b.gx0 || gx >= b.gx1) continue;
-                uint8_t *p = row + 3 * (px0 + (gx - b.gx0));
-                p[0] = b0, p[1] = b1, p[2] = b2;
-            }
-        }
-    }
+    each_mask_pixel(r, t, b, [&](uint8_t *p, int32_t, int32_t) { p[0] = b0, p[1] = b1, p[2] = b2; });
 }
