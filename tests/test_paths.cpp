@@ -1094,3 +1094,39 @@ TEST_F(paths, MultiByteTextPaintsTheSame)
     hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::real);
     for (auto &f : faces) DeleteObject(f.font);
 }
+
+// More smoothed texts, over more colours, than the store holds: it starts
+// again, also while one text is being painted over its colours, and every
+// pixel stays GDI's.
+TEST_F(paths, SmoothedTextsBeyondTheStorePaintTheSame)
+{
+    make_sides(640, 60);
+    HFONT big = font_with(26, [](LOGFONTA &lf) { lf.lfQuality = ANTIALIASED_QUALITY; });
+    use_font(big);
+    ASSERT_TRUE(hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::counted));
+    int direct = 0;
+    for (int n = 0; n < 90; n++) {
+        std::string t = "Status " + std::to_string(n) + ": all frames are painted, and the store fills";
+        auto frame = [&](side &p) {
+            for (int c = 0; c < 640; c += 2) {  // two colours a pixel wide, a third for each text
+                p.h.call("z_color", &p.s.ctx, c % 4 ? 30 : 220, n * 2, 140);
+                p.h.stream("z_boxf", {c, 0, c, 59});
+            }
+            p.h.call("z_siroiro", &p.s.ctx);
+            p.h.stream("z_mes", {t.c_str(), 3, 12});
+        };
+        for (int k = 0; k < 3; k++) {
+            hooks::counts = {};
+            both(frame);
+            ASSERT_EQ(differing(), 0) << "'" << t << "', round " << k;
+            if (k == 2) direct += hooks::counts.texts == 0;
+        }
+    }
+    // Written directly mostly, not stepping aside for good once it is full.
+    EXPECT_GT(direct, 60);
+    hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::real);
+    use_font(fast->s.font);
+    fast.reset();
+    gdi.reset();
+    DeleteObject(big);
+}

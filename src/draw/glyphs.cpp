@@ -300,7 +300,6 @@ static learning capture(HDC dc, font_entry &f, text_entry &t)
 static learning capture_painted(HDC dc, font_entry &f, const text_entry &shape, text_entry &t)
 {
     uint32_t need = (uint32_t)3 * (uint32_t)shape.w * (uint32_t)shape.h;
-    if (need > STORE_BYTES / 2) return UNSUITABLE;
     if (store_used + need > STORE_BYTES) return FAILED;
     scratch s;
     int pad;
@@ -318,6 +317,10 @@ static learning capture_painted(HDC dc, font_entry &f, const text_entry &shape, 
         return opened == UNSUITABLE ? UNSUITABLE : FAILED;
     }
     int bx0 = shape.x0 + pad, by0 = shape.y0 + pad, bx1 = bx0 + shape.w, by1 = by0 + shape.h;
+    if (bx0 < 0 || by0 < 0 || bx1 > s.w || by1 > s.h) {  // not the scratch the shape was found on
+        close_scratch(s);
+        return UNSUITABLE;
+    }
     uint32_t bytes = row_bytes((uint32_t)shape.w);
     for (int y = 0; ok && y < s.h; y++)
         for (int x = 0; x < s.w; x++) {
@@ -376,12 +379,13 @@ static text_entry *find_text(int fi, text_kind kind, const char *text, int n, CO
     return nullptr;
 }
 
-// A slot for a new entry; when the tables or the store are too full,
-// everything starts again, the font at index fi kept (as index 0).
+// A slot for a new entry that will take `need` bytes of the store (as far
+// as is known); when the tables or the store are too full, everything starts
+// again, the font at index fi kept (as index 0).
 static text_entry *new_text(int &fi, text_kind kind, const char *text, int n, COLORREF fg, uint32_t bg,
-                            text_entry *free_slot)
+                            text_entry *free_slot, uint32_t need)
 {
-    if (!free_slot || store_used > STORE_BYTES - STORE_BYTES / 8) {  // full: start again
+    if (!free_slot || store_used + need > STORE_BYTES - STORE_BYTES / 8) {  // full: start again
         font_entry keep = fonts[fi];
         glyphs_reset();
         fonts[0] = keep;
@@ -408,7 +412,7 @@ static const text_entry *text_for(HDC dc, int fi, const char *text, int n)
     text_entry *free_slot;
     if (text_entry *t = find_text(fi, kind, text, n, 0, 0, &free_slot)) return t;
     if (!met_before(hash_of(fi, kind, text, n, 0, 0))) return nullptr;
-    text_entry *t = new_text(fi, kind, text, n, 0, 0, free_slot);
+    text_entry *t = new_text(fi, kind, text, n, 0, 0, free_slot, 0);
     learning l = capture(dc, fonts[fi], *t);
     t->direct = l == LEARNT;
     if (l == FAILED) {
@@ -508,11 +512,15 @@ const text_entry *glyphs_painted(HDC dc, const text_entry &shape, COLORREF fg, u
         if (!t->direct) *why = TEXT_NOT_LEARNT;
         return t->direct ? t : nullptr;
     }
+    uint32_t need = (uint32_t)3 * (uint32_t)shape.w * (uint32_t)shape.h;
+    *why = TEXT_NOT_LEARNT;
+    if (need > STORE_BYTES / 2) return nullptr;  // too large to keep
+    *why = PAINT_DIRECT;
     char text[MAX_TEXT];
     int n = shape.len;
     memcpy(text, shape.text, (size_t)n);  // the shape's slot may be taken if everything starts again
     text_entry keep = shape;
-    text_entry *t = new_text(fi, PAINTED, text, n, fg, bg, free_slot);
+    text_entry *t = new_text(fi, PAINTED, text, n, fg, bg, free_slot, need);
     keep.font = (uint8_t)fi;
     learning l = capture_painted(dc, fonts[fi], keep, *t);
     t->direct = l == LEARNT;
