@@ -33,7 +33,6 @@ asm(".text\n"
     "    ret $16\n");
 
 #define TESMOR_ENTRY_(name, form)                              \
-    extern "C" int32_t __stdcall name(int32_t, int32_t, int32_t, int32_t); \
     asm(".text\n"                                              \
         "    .p2align 4\n"                                     \
         "    .globl _checked_" #name "@16\n"                   \

@@ -15,6 +15,8 @@
 
 #include "tesmor.h"
 #include "host/wrap.h"
+// Every export and every stream body, declared from the table of exports.
+#include "host/exports.h"
 
 #define TESMOR_API extern "C" int32_t __stdcall
 
@@ -60,6 +62,8 @@ inline screen_ctx *stream_screen(arg_stream *s, int32_t offset = 0)
 {
     return s->cur_screen_id ? s->get_screen(wadd(*s->cur_screen_id, offset)) : nullptr;
 }
+
+inline screen_ctx *screen_offset::screen() const { return stream_screen(stream, offset); }
 
 // Steps 2 and 3 of the stream form, after the export fetched its arguments.
 // go is false when the export must return result at once: a pending error,
