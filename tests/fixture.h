@@ -22,6 +22,28 @@ using pixel_set = std::set<std::pair<int, int>>;
 
 constexpr uint32_t WHITE = rgb(255, 255, 255);
 
+// An export's line in the table of exports (tesmor.h), by its name.
+struct export_line {
+    const char *name;
+    bool stream;
+    const char *args;  // one letter an argument, in script order
+};
+#define DIRECT false
+#define STREAM true
+#define TESMOR_EXPORT_LINE_(name, form, args) {#name, form, args},
+inline constexpr export_line export_table[] = {TESMOR_EXPORT_ARGS(TESMOR_EXPORT_LINE_)};
+#undef TESMOR_EXPORT_LINE_
+#undef DIRECT
+#undef STREAM
+
+inline const export_line &export_named(const char *name)
+{
+    for (const export_line &e : export_table)
+        if (!strcmp(e.name, name)) return e;
+    ADD_FAILURE() << "no export " << name << " in the table";
+    return export_table[0];
+}
+
 struct lib : ::testing::Test {
     hostsim::host h;
     hostsim::screen &scr = h.make_screen(0, 64, 48);

@@ -48,7 +48,8 @@ using hostsim::script_array;
 
 // ---- what can be called ------------------------------------------------------------------
 //
-// Argument kinds, one letter each:
+// Every export of the table in tesmor.h but func2, with its argument letters
+// from there, each drawn as its kind asks:
 //   i  an int: realistic, boundary or extreme      k  an index: mostly 0..15
 //   x  an x coordinate      y  a y coordinate      o  a screen offset
 //   t  a text or none       S  a screen record or none
@@ -63,46 +64,36 @@ struct export_def {
     bool widget;  // drawn more often: the interface a script runs every frame
 };
 
-static const export_def exports[] = {
-    {"z_mouse", false, "xyii", false},         {"z_bl_bt", false, "bh--", false},
-    {"z_las", false, "----", false},           {"z_get_bt_hx", false, "V---", false},
-    {"z_get_bt_hy", false, "V---", false},     {"z_bl_mia", false, "V---", false},
-    {"z_bl_mib", false, "V---", false},        {"z_aDDbT", true, "AAAAAA", false},
-    {"z_color", false, "Siii", false},         {"z_siroiro", false, "S---", false},
-    {"z_kuroiro", false, "S---", false},       {"z_haiiroii", false, "S---", false},
-    {"z_aoiro", false, "S---", false},         {"z_kiiroiro", false, "S---", false},
-    {"z_akairo", false, "S---", false},        {"z_midoriiro", false, "S---", false},
-    {"z_murasakiiro", false, "S---", false},   {"z_haiiro", false, "S---", false},
-    {"z_haiiroi", false, "S---", false},       {"z_mado_color", false, "-k--", false},
-    {"z_boxf", true, "xyxy", false},           {"z_line", true, "xyxy", false},
-    {"z_lline", true, "xyxy", false},          {"z_xline", false, "Sxyx", false},
-    {"z_yline", false, "Sxyy", false},         {"drw_btn", false, "Sxy-", false},
-    {"z_pset", false, "Sxy-", false},          {"z_lo_line", true, "xyxy", false},
-    {"z_lo_boxf", true, "xyxy", false},        {"z_mes", true, "txy", false},
-    {"z_gcopy", true, "oxyiixy", false},       {"z_demdy02", false, "Sii-", false},
-    {"z_demdy02ex", true, "xyxy", false},      {"z_demdy02exa", true, "iixyxy", false},
-    {"z_demdy03", true, "xyik", false},        {"z_demdy04", true, "xyii", false},
-    {"z_demdy05", false, "Sxyi", false},       {"z_demdy06", false, "Sxyi", false},
-    {"z_demdy07", false, "Sxyi", false},       {"z_demdy08", true, "xxiyyi", false},
-    {"z_demdy09", true, "xxiyyi", false},      {"z_mado", true, "tkiixyi", true},
-    {"z_demdy04a", false, "Skii", false},      {"z_sentaku", false, "S---", false},
-    {"z_sentakukuro", false, "S---", false},   {"z_mado_mes", true, "tkxy", true},
-    {"z_mado_boxf", true, "kxyii", true},      {"z_mado_line", true, "kxyxy", true},
-    {"z_mado_lline", true, "kxyxy", true},     {"z_mado_gcopy", true, "koxyiixy", true},
-    {"z_mado_button", true, "tkxyiixy", true}, {"z_mado_button_revs", true, "tkxyiixy", true},
-    {"z_mado_button_o", true, "tkxyiixyk", true},
-    {"z_bUt", true, "tki", true},              {"z_a_bUt", true, "tkk", true},
-    {"z_resetF_B", false, "kk--", false},      {"z_demdy01", false, "S--k", false},
-    {"z_mdbt01", true, "m", true},             {"z_mdbt02", true, "iiiii", true},
-    {"z_mdbt03", true, "iiiiii", true},        {"z_mdbt04", true, "iiiii", true},
-    {"z_mdbt05", true, "mm", true},            {"z_linea", true, "xyxyi", false},
-    {"drawgcopy", true, "oxyiixy", false},     {"drawgcopyb", true, "oxyiixy", false},
-    {"func1", false, "Pi--", false},           {"func4x", false, "Piii", false},
-    {"func4y", false, "Piii", false},          {"functest", false, "i---", false},
-    {"func3", false, "S--B", false},           {"stt0", false, "----", false},
-    {"z_sttk", false, "----", false},
-};
-constexpr int EXPORTS = sizeof exports / sizeof exports[0];
+static bool is_widget(const char *name)
+{
+    static const char *const widgets[] = {"z_mado",        "z_mado_mes",         "z_mado_boxf",    "z_mado_line",
+                                          "z_mado_lline",  "z_mado_gcopy",       "z_mado_button",  "z_mado_button_revs",
+                                          "z_mado_button_o", "z_bUt",            "z_a_bUt",        "z_mdbt01",
+                                          "z_mdbt02",      "z_mdbt03",           "z_mdbt04",       "z_mdbt05"};
+    for (const char *w : widgets)
+        if (!strcmp(w, name)) return true;
+    return false;
+}
+
+static std::vector<export_def> callable_exports()
+{
+#define DIRECT false
+#define STREAM true
+#define EXPORT_DEF_(name, form, args) {#name, form, args, false},
+    static const export_def table[] = {TESMOR_EXPORT_ARGS(EXPORT_DEF_)};
+#undef EXPORT_DEF_
+#undef DIRECT
+#undef STREAM
+    std::vector<export_def> out;
+    for (export_def e : table) {
+        if (!strcmp(e.name, "func2")) continue;
+        e.widget = is_widget(e.name);
+        out.push_back(e);
+    }
+    return out;
+}
+static const std::vector<export_def> exports = callable_exports();
+static const int EXPORTS = (int)exports.size();
 
 static int find_export(const char *name)
 {

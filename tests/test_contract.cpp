@@ -16,7 +16,11 @@ TEST_F(lib, EveryExportIsFoundByItsDecoratedNameOnly)
     }
 }
 
-// Each stream-form export with a full set of script arguments.
+// Each stream-form export with a full set of script arguments, made from its
+// letters in the table of exports: a text, the frame begin's arrays in
+// order, 4-byte variables, and ints that paint on a 64 x 48 screen (the
+// first x and y at 0, the later ones at the far corner, offset 1 naming
+// screen 1).
 struct stream_case {
     const char *name;
     std::vector<arg> args;
@@ -24,41 +28,26 @@ struct stream_case {
 
 static std::vector<stream_case> stream_cases(script_array *six)
 {
-    return {
-        {"z_aDDbT", {six[0], six[1], six[2], six[3], six[4], six[5]}},
-        {"z_boxf", {0, 0, 63, 47}},
-        {"z_line", {0, 0, 63, 47}},
-        {"z_lline", {0, 0, 63, 47}},
-        {"z_lo_line", {0, 0, 63, 47}},
-        {"z_lo_boxf", {0, 0, 63, 47}},
-        {"z_mes", {"text", 1, 1}},
-        {"z_gcopy", {1, 0, 0, 64, 48, 0, 0}},
-        {"z_demdy02ex", {0, 0, 63, 47}},
-        {"z_demdy02exa", {63, 47, 0, 0, 63, 47}},
-        {"z_demdy03", {0, 0, 1, 0}},
-        {"z_demdy04", {0, 0, 20, 10}},
-        {"z_demdy08", {0, 0, 20, 0, 0, 10}},
-        {"z_demdy09", {0, 0, 20, 0, 0, 10}},
-        {"z_mado", {"title", 0, 20, 10, 0, 0, 0}},
-        {"z_mado_mes", {"text", 0, 1, 1}},
-        {"z_mado_boxf", {0, 0, 0, 20, 10}},
-        {"z_mado_line", {0, 0, 0, 20, 10}},
-        {"z_mado_lline", {0, 0, 0, 20, 10}},
-        {"z_mado_gcopy", {0, 1, 0, 0, 64, 48, 0, 0}},
-        {"z_mado_button", {"b", 0, 0, 0, 0, 0, 0, 0}},
-        {"z_mado_button_revs", {"b", 0, 0, 0, 0, 0, 0, 0}},
-        {"z_mado_button_o", {"b", 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"z_bUt", {"File", 0, 3}},
-        {"z_a_bUt", {"Open", 0, 0}},
-        {"z_mdbt01", {six[1]}},
-        {"z_mdbt02", {1, 2, 3, 4, 5}},
-        {"z_mdbt03", {1, 2, 3, 4, 5, 6}},
-        {"z_mdbt04", {1, 2, 3, 4, 5}},
-        {"z_mdbt05", {six[2], six[3]}},
-        {"z_linea", {0, 0, 63, 47, 0xFFFFFF}},
-        {"drawgcopy", {1, 0, 0, 64, 48, 0, 0}},
-        {"drawgcopyb", {1, 0, 0, 64, 48, 0, 0}},
-    };
+    std::vector<stream_case> out;
+    for (const export_line &e : export_table) {
+        if (!e.stream) continue;
+        stream_case c{e.name, {}};
+        int arrays = 0, vars = 0, xs = 0, ys = 0;
+        for (const char *k = e.args; *k; k++) {
+            switch (*k) {
+            case 't': c.args.emplace_back("text"); break;
+            case 'A': c.args.emplace_back(six[arrays++]); break;
+            case 'm': c.args.emplace_back(six[1 + vars++]); break;
+            case 'x': c.args.emplace_back(xs++ ? 63 : 0); break;
+            case 'y': c.args.emplace_back(ys++ ? 47 : 0); break;
+            case 'o': c.args.emplace_back(1); break;
+            case 'k': c.args.emplace_back(0); break;
+            default: c.args.emplace_back(20); break;
+            }
+        }
+        out.push_back(c);
+    }
+    return out;
 }
 
 TEST_F(lib, StreamExportsFetchExactlyTheirArguments)
@@ -100,13 +89,14 @@ TEST_F(lib, PendingErrorComesBackAfterTheFetchAndChangesNothing)
 
 TEST_F(lib, MissingRecordsAreNeverTouched)
 {
-    // Direct-form exports handed no screen, no variable or no data.
-    for (const char *name : {"z_color", "z_siroiro", "z_kuroiro", "z_haiiroii", "z_aoiro", "z_kiiroiro",
-                             "z_akairo", "z_midoriiro", "z_murasakiiro", "z_haiiro", "z_haiiroi", "z_xline",
-                             "z_yline", "drw_btn", "z_pset", "z_get_bt_hx", "z_get_bt_hy", "z_bl_mia", "z_bl_mib",
-                             "func1", "func4x", "func4y", "z_demdy02", "z_demdy05", "z_demdy06", "z_demdy07",
-                             "z_demdy04a", "z_sentaku", "z_sentakukuro", "z_demdy01"})
-        EXPECT_EQ(h.call(name, nullptr, 1, 2, 3), 0) << name;
+    // Direct-form exports handed no screen, no variable or no result pointer
+    // (func3, which also takes a buffer, below). The compiler holds each
+    // direct export's definition to its letters.
+    for (const export_line &e : export_table) {
+        char first = e.args[0];
+        if (e.stream || !strchr("SVP", first) || strchr(e.args, 'B')) continue;
+        EXPECT_EQ(h.call(e.name, nullptr, 1, 2, 3), 0) << e.name;
+    }
     char title[260] = "x";
     EXPECT_EQ(h.call("func3", nullptr, 0, 0, (int32_t)(intptr_t)title), 0);
     EXPECT_STREQ(title, "");

@@ -66,9 +66,10 @@ struct paths : ::testing::Test {
 
 // ---- random sequences of every painting export --------------------------------------------
 
+// The ints go to the export's int arguments in order, the text to its text;
+// which arguments it takes, and their order, is the table of exports'.
 struct call {
     const char *name;
-    bool stream;
     std::vector<int32_t> ints;
     const char *text;
 };
@@ -90,45 +91,45 @@ static call random_call(std::mt19937 &rng)
     const char *text = words[pick(0, 9)];
     std::vector<int32_t> c4 = {coord(), coord(), coord(), coord()};
     switch (pick(0, 40)) {
-    case 0: return {"z_boxf", true, c4, nullptr};
-    case 1: return {"z_line", true, c4, nullptr};
-    case 2: return {"z_lline", true, c4, nullptr};
-    case 3: return {"z_xline", false, {c4[0], c4[1], c4[2]}, nullptr};
-    case 4: return {"z_yline", false, {c4[0], c4[1], c4[2]}, nullptr};
-    case 5: return {"drw_btn", false, {c4[0], c4[1]}, nullptr};
-    case 6: return {"z_pset", false, {c4[0], c4[1]}, nullptr};
-    case 7: return {"z_lo_line", true, c4, nullptr};
-    case 8: return {"z_lo_boxf", true, c4, nullptr};
-    case 9: case 10: return {"z_mes", true, {coord(), coord()}, text};
-    case 11: return {"z_gcopy", true, {1, pick(-5, 40), pick(-5, 40), pick(-5, 50), pick(-5, 50), coord(), coord()}, nullptr};
-    case 12: return {"z_demdy02", false, {pick(-5, 200), pick(-5, 150)}, nullptr};
-    case 13: return {"z_demdy02ex", true, c4, nullptr};
-    case 14: return {"z_demdy02exa", true, {pick(-5, 200), pick(-5, 150), c4[0], c4[1], c4[2], c4[3]}, nullptr};
-    case 15: return {"z_demdy03", true, {coord(), pick(-2, 40), pick(-2, 8), pick(-1, 4)}, nullptr};
-    case 16: return {"z_demdy04", true, {coord(), coord(), pick(-10, 150), pick(-10, 100)}, nullptr};
-    case 17: return {"z_demdy05", false, {coord(), coord(), pick(-10, 150)}, nullptr};
-    case 18: return {"z_demdy06", false, {coord(), coord(), pick(-10, 150)}, nullptr};
-    case 19: return {"z_demdy07", false, {coord(), coord(), pick(-10, 150)}, nullptr};
-    case 20: return {"z_demdy08", true, {coord(), pick(-5, 60), pick(-5, 70), coord(), pick(-5, 60), pick(-5, 20)}, nullptr};
-    case 21: return {"z_demdy09", true, {coord(), pick(-5, 60), pick(-5, 70), coord(), pick(-5, 60), pick(-5, 20)}, nullptr};
-    case 22: case 23: return {"z_mado", true, {slot(), pick(0, 120), pick(0, 80), pick(-10, 120), pick(-10, 90), pick(0, 1)}, text};
-    case 24: return {"z_demdy04a", false, {slot(), pick(0, 120), pick(0, 80)}, nullptr};
-    case 25: return {"z_mado_mes", true, {slot(), pick(-5, 100), pick(-5, 60)}, text};
-    case 26: return {"z_mado_boxf", true, {slot(), pick(-5, 100), pick(-5, 60), pick(-5, 40), pick(-5, 40)}, nullptr};
-    case 27: return {"z_mado_lline", true, {slot(), pick(-5, 100), pick(-5, 60), pick(-5, 100), pick(-5, 60)}, nullptr};
-    case 28: return {"z_mado_gcopy", true, {slot(), 1, pick(0, 40), pick(0, 30), pick(0, 30), pick(0, 30), pick(-5, 60), pick(-5, 40)}, nullptr};
-    case 29: return {"z_mado_button", true, {slot(), pick(-5, 80), pick(-5, 50), pick(0, 70), pick(0, 20), pick(0, 10), pick(0, 4)}, text};
-    case 30: return {"z_mado_button_revs", true, {slot(), pick(-5, 80), pick(-5, 50), pick(0, 70), pick(0, 20), pick(0, 10), pick(0, 4)}, text};
-    case 31: return {"z_mado_button_o", true, {slot(), pick(-5, 80), pick(-5, 50), pick(0, 70), pick(0, 20), pick(0, 10), pick(0, 4), pick(0, 3)}, text};
-    case 32: return {"z_bUt", true, {pick(0, 3), pick(0, 5)}, text};
-    case 33: return {"z_a_bUt", true, {pick(0, 3), pick(0, 5)}, text};
-    case 34: return {"z_demdy01", false, {0, 0, pick(-1, 3)}, nullptr};
-    case 35: return {"z_mdbt02", true, {pick(-9, 99), pick(-9, 99), pick(0, 9), pick(0, 9), pick(0, 1)}, nullptr};
-    case 36: return {"z_sentaku", false, {}, nullptr};
-    case 37: return {"z_sentakukuro", false, {}, nullptr};
-    case 38: return {"z_color", false, {pick(0, 9) ? pick(0, 255) : -1, pick(0, 255), pick(0, 255)}, nullptr};
-    case 39: return {"z_mado_color", false, {0, pick(-1, 4)}, nullptr};
-    default: return {"frame", false, {pick(0, 160), pick(0, 120), pick(0, 1), pick(0, 1)}, nullptr};
+    case 0: return {"z_boxf", c4, nullptr};
+    case 1: return {"z_line", c4, nullptr};
+    case 2: return {"z_lline", c4, nullptr};
+    case 3: return {"z_xline", {c4[0], c4[1], c4[2]}, nullptr};
+    case 4: return {"z_yline", {c4[0], c4[1], c4[2]}, nullptr};
+    case 5: return {"drw_btn", {c4[0], c4[1]}, nullptr};
+    case 6: return {"z_pset", {c4[0], c4[1]}, nullptr};
+    case 7: return {"z_lo_line", c4, nullptr};
+    case 8: return {"z_lo_boxf", c4, nullptr};
+    case 9: case 10: return {"z_mes", {coord(), coord()}, text};
+    case 11: return {"z_gcopy", {1, pick(-5, 40), pick(-5, 40), pick(-5, 50), pick(-5, 50), coord(), coord()}, nullptr};
+    case 12: return {"z_demdy02", {pick(-5, 200), pick(-5, 150)}, nullptr};
+    case 13: return {"z_demdy02ex", c4, nullptr};
+    case 14: return {"z_demdy02exa", {pick(-5, 200), pick(-5, 150), c4[0], c4[1], c4[2], c4[3]}, nullptr};
+    case 15: return {"z_demdy03", {coord(), pick(-2, 40), pick(-2, 8), pick(-1, 4)}, nullptr};
+    case 16: return {"z_demdy04", {coord(), coord(), pick(-10, 150), pick(-10, 100)}, nullptr};
+    case 17: return {"z_demdy05", {coord(), coord(), pick(-10, 150)}, nullptr};
+    case 18: return {"z_demdy06", {coord(), coord(), pick(-10, 150)}, nullptr};
+    case 19: return {"z_demdy07", {coord(), coord(), pick(-10, 150)}, nullptr};
+    case 20: return {"z_demdy08", {coord(), pick(-5, 60), pick(-5, 70), coord(), pick(-5, 60), pick(-5, 20)}, nullptr};
+    case 21: return {"z_demdy09", {coord(), pick(-5, 60), pick(-5, 70), coord(), pick(-5, 60), pick(-5, 20)}, nullptr};
+    case 22: case 23: return {"z_mado", {slot(), pick(0, 120), pick(0, 80), pick(-10, 120), pick(-10, 90), pick(0, 1)}, text};
+    case 24: return {"z_demdy04a", {slot(), pick(0, 120), pick(0, 80)}, nullptr};
+    case 25: return {"z_mado_mes", {slot(), pick(-5, 100), pick(-5, 60)}, text};
+    case 26: return {"z_mado_boxf", {slot(), pick(-5, 100), pick(-5, 60), pick(-5, 40), pick(-5, 40)}, nullptr};
+    case 27: return {"z_mado_lline", {slot(), pick(-5, 100), pick(-5, 60), pick(-5, 100), pick(-5, 60)}, nullptr};
+    case 28: return {"z_mado_gcopy", {slot(), 1, pick(0, 40), pick(0, 30), pick(0, 30), pick(0, 30), pick(-5, 60), pick(-5, 40)}, nullptr};
+    case 29: return {"z_mado_button", {slot(), pick(-5, 80), pick(-5, 50), pick(0, 70), pick(0, 20), pick(0, 10), pick(0, 4)}, text};
+    case 30: return {"z_mado_button_revs", {slot(), pick(-5, 80), pick(-5, 50), pick(0, 70), pick(0, 20), pick(0, 10), pick(0, 4)}, text};
+    case 31: return {"z_mado_button_o", {slot(), pick(-5, 80), pick(-5, 50), pick(0, 70), pick(0, 20), pick(0, 10), pick(0, 4), pick(0, 3)}, text};
+    case 32: return {"z_bUt", {pick(0, 3), pick(0, 5)}, text};
+    case 33: return {"z_a_bUt", {pick(0, 3), pick(0, 5)}, text};
+    case 34: return {"z_demdy01", {0, 0, pick(-1, 3)}, nullptr};
+    case 35: return {"z_mdbt02", {pick(-9, 99), pick(-9, 99), pick(0, 9), pick(0, 9), pick(0, 1)}, nullptr};
+    case 36: return {"z_sentaku", {}, nullptr};
+    case 37: return {"z_sentakukuro", {}, nullptr};
+    case 38: return {"z_color", {pick(0, 9) ? pick(0, 255) : -1, pick(0, 255), pick(0, 255)}, nullptr};
+    case 39: return {"z_mado_color", {0, pick(-1, 4)}, nullptr};
+    default: return {"frame", {pick(0, 160), pick(0, 120), pick(0, 1), pick(0, 1)}, nullptr};
     }
 }
 
@@ -141,15 +142,23 @@ static void run(side &p, const call &c)
         p.h.call("z_mouse", at(0), at(1), 160, 120);
         p.h.call("z_bl_bt", at(2) ? 512 : 0, at(3));
         p.h.stream("z_aDDbT", {p.items, p.xs, p.ys, p.folded, p.hot, p.drags});
-    } else if (n == "z_mado_color") {
-        p.h.call(c.name, 0, at(1));
-    } else if (!c.stream) {
-        p.h.call(c.name, sc, at(0), at(1), at(2));
     } else {
-        std::vector<arg> args;
-        if (c.text) args.emplace_back(c.text);
-        for (int32_t v : c.ints) args.emplace_back(v);
-        p.h.stream(c.name, args);
+        const export_line &e = export_named(c.name);
+        size_t next = 0;
+        auto take = [&] { return next < c.ints.size() ? c.ints[next++] : 0; };
+        if (!e.stream) {
+            int32_t a[4];
+            for (int k = 0; k < 4; k++) a[k] = e.args[k] == 'S' ? (int32_t)(intptr_t)sc : take();
+            p.h.call(c.name, a[0], a[1], a[2], a[3]);
+        } else {
+            std::vector<arg> args;
+            for (const char *k = e.args; *k; k++) {
+                if (*k == 't') args.emplace_back(c.text);
+                else args.emplace_back(take());
+            }
+            EXPECT_EQ(next, c.ints.size()) << c.name << ": ints left over or missing";
+            p.h.stream(c.name, args);
+        }
     }
 }
 

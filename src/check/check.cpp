@@ -17,7 +17,6 @@
 #include "editor/panels.h"
 #include "state/ui_state.h"
 
-extern "C" bool checks_on;
 bool checks_on;
 
 // ---- where findings go --------------------------------------------------------------------
@@ -67,7 +66,7 @@ static const char *const export_names[] = {
     TESMOR_EXPORTS(TESMOR_EXPORT_NAME_)
 #undef TESMOR_EXPORT_NAME_
 };
-static const bool stream_form[] = {
+static constexpr bool stream_form[] = {
 #define DIRECT false
 #define STREAM true
 #define TESMOR_EXPORT_FORM_(name, form) form,
@@ -167,8 +166,6 @@ static screen_ctx *__cdecl relay_screen(int32_t id)
 
 static int32_t int_arg(int k) { return k < now.n_ints ? now.f[now.ints[k]].value : 0; }
 
-static bool screen_kind(export_id id);
-
 // The arguments as the script passed them; a screen record by the id the
 // host gave it in a stream call, or else by its address.
 static int describe_args(char *out, size_t size)
@@ -181,9 +178,9 @@ static int describe_args(char *out, size_t size)
         for (int k = 0; k < 4; k++) {
             int32_t id = 0;
             if (k) put(", ");
-            if (k == 0 && screen_kind(now.id) && now.args[0]) {
-                if (screen_id_of(now.args[0], id)) put("screen %ld", (long)id);
-                else put("screen 0x%08lx", (unsigned long)(uint32_t)now.args[0]);
+            if (export_args[now.id][k] == 'S' && now.args[k]) {
+                if (screen_id_of(now.args[k], id)) put("screen %ld", (long)id);
+                else put("screen 0x%08lx", (unsigned long)(uint32_t)now.args[k]);
             } else {
                 put("%ld", (long)now.args[k]);
             }
@@ -371,11 +368,12 @@ static void finding_held(rule_id rule, const held_input &h, const char *what)
 // Which argument of an export is a window slot, menu, item or toggle slot:
 // for a direct export the argument's place, for a stream one the place
 // among its ints.
-static const struct {
+struct index_arg {
     export_id id;
     int8_t place;
     const char *what;
-} indexes[] = {
+};
+static constexpr index_arg indexes[] = {
     {EX_z_mado, 0, "window slot"},        {EX_z_demdy04a, 1, "window slot"},
     {EX_z_mado_mes, 0, "window slot"},    {EX_z_mado_boxf, 0, "window slot"},
     {EX_z_mado_line, 0, "window slot"},   {EX_z_mado_lline, 0, "window slot"},
@@ -386,6 +384,27 @@ static const struct {
     {EX_z_resetF_B, 0, "menu"},           {EX_z_resetF_B, 1, "item"},
     {EX_z_demdy01, 3, "menu"},
 };
+
+// The place of the n-th int a stream export fetches among its letters
+// (get_int hands out all but texts and variables), or -1.
+static constexpr int int_letter(const char *args, int n)
+{
+    for (int k = 0; args[k]; k++)
+        if (args[k] != 't' && args[k] != 'A' && args[k] != 'm' && n-- == 0) return k;
+    return -1;
+}
+
+// Every index the rules read stands where the table of exports has an index.
+static constexpr bool indexes_are_indexes()
+{
+    for (const index_arg &x : indexes) {
+        const char *args = export_args[x.id];
+        int k = stream_form[x.id] ? int_letter(args, x.place) : x.place;
+        if (k < 0 || args[k] != 'k') return false;
+    }
+    return true;
+}
+static_assert(indexes_are_indexes(), "an index rule names an argument that is no index");
 
 static int32_t index_value(int k) { return stream_form[indexes[k].id] ? int_arg(indexes[k].place) : now.args[indexes[k].place]; }
 
@@ -411,19 +430,13 @@ static bool widget(export_id id)
            id == EX_z_sentakukuro;
 }
 
-// The direct exports whose first argument is a screen record.
-static bool screen_kind(export_id id)
+// The place of a direct export's argument of the kind `letter`, or -1.
+static int direct_place(export_id id, char letter)
 {
-    switch (id) {
-    case EX_z_color: case EX_z_siroiro: case EX_z_kuroiro: case EX_z_haiiroii: case EX_z_aoiro: case EX_z_kiiroiro:
-    case EX_z_akairo: case EX_z_midoriiro: case EX_z_murasakiiro: case EX_z_haiiro: case EX_z_haiiroi:
-    case EX_z_xline: case EX_z_yline: case EX_z_pset: case EX_drw_btn: case EX_z_demdy02: case EX_z_demdy05:
-    case EX_z_demdy06: case EX_z_demdy07: case EX_z_demdy04a: case EX_z_sentaku: case EX_z_sentakukuro:
-    case EX_z_demdy01: case EX_func3:
-        return true;
-    default:
-        return false;
-    }
+    if (stream_form[id]) return -1;
+    for (int k = 0; k < 4; k++)
+        if (export_args[id][k] == letter) return k;
+    return -1;
 }
 
 // A block of w x h at (x, y) that shares no pixel with a screen.
@@ -443,7 +456,8 @@ static void check_this_call(int32_t error)
         if (indexes[k].id == id && !slot_ok(index_value(k)))
             finding(INDEX_RANGE, 0, {}, "the %s %ld is outside 0..15", indexes[k].what, (long)index_value(k));
 
-    if (screen_kind(id) && !now.args[0]) finding(NULL_SCREEN, 0, {}, "the screen record is null");
+    int screen_at = direct_place(id, 'S');
+    if (screen_at >= 0 && !now.args[screen_at]) finding(NULL_SCREEN, 0, {}, "the screen record is null");
     if (stream_form[id] && !error && now.args[0]) {
         if (now.n_screens >= 1 && !now.screens[0])
             finding(NO_SCREEN, 0, {}, "the current screen id %ld names no screen", (long)now.screen_ids[0]);
@@ -457,13 +471,12 @@ static void check_this_call(int32_t error)
     for (int k = 0; k < now.n; k++)
         if (now.f[k].kind == 'v' && !now.f[k].value)
             finding(NULL_VARIABLE, k, {}, "argument %d is a null variable", k + 1);
-    if (id == EX_z_get_bt_hx || id == EX_z_get_bt_hy || id == EX_z_bl_mia || id == EX_z_bl_mib) {
-        const var_desc *v = (const var_desc *)(intptr_t)now.args[0];
+    if (int k = direct_place(id, 'V'); k >= 0) {
+        const var_desc *v = (const var_desc *)(intptr_t)now.args[k];
         if (!v || !v->value_ptr) finding(NULL_VARIABLE, 0, {}, "the variable %s", v ? "has no data" : "is null");
     }
-    if ((id == EX_func1 || id == EX_func4x || id == EX_func4y) && !now.args[0])
-        finding(NULL_RESULT, 0, {}, "the result pointer is null");
-    if (id == EX_func3 && !now.args[3]) finding(NULL_BUFFER, 0, {}, "the text buffer is null");
+    if (int k = direct_place(id, 'P'); k >= 0 && !now.args[k]) finding(NULL_RESULT, 0, {}, "the result pointer is null");
+    if (int k = direct_place(id, 'B'); k >= 0 && !now.args[k]) finding(NULL_BUFFER, 0, {}, "the text buffer is null");
 
     if (id == EX_z_mado_color && (now.args[1] < 0 || now.args[1] > 3))
         finding(THEME_RANGE, 0, {}, "the theme %ld is outside 0..3", (long)now.args[1]);

@@ -6,14 +6,6 @@
 #pragma once
 #include "host/host.h"
 
-// The exports, numbered in the order of TESMOR_EXPORTS.
-enum export_id {
-#define TESMOR_EXPORT_ID_(name, form) EX_##name,
-    TESMOR_EXPORTS(TESMOR_EXPORT_ID_)
-#undef TESMOR_EXPORT_ID_
-    EXPORT_COUNT
-};
-
 extern "C" bool checks_on;  // TESMOR_CHECK was set at load (read by the entries of exports.cpp)
 
 // Read TESMOR_CHECK and open where findings go; close it again.

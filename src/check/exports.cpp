@@ -19,31 +19,54 @@ extern "C" int32_t __cdecl checked_entry(int32_t id, tesmor_export fn, const int
     return checked_call((export_id)id, fn, args[0], args[1], args[2], args[3]);
 }
 
+// Sections: GCC writes a file's top-level asm first, right after its own
+// ".text" and before any function or data, and names the section again
+// before each function or datum that follows. These blocks switch to .text
+// and end in it, so what GCC believes the current section to be is what it
+// is. The section stack (.pushsection, .popsection, .previous) is ELF's: the
+// assembler for PE-COFF has none.
+//
+// Unwinding: each entry states its frame in CFI, so a debugger walks from a
+// stop inside checked_call() or an export back through the entry to the
+// host. On the way in the CFA is %esp + 4 with the return address below it;
+// every push moves it by 4.
 asm(".text\n"
     "    .p2align 4\n"
+    "    .def _checked_thunk; .scl 3; .type 32; .endef\n"
     "_checked_thunk:\n"
+    "    .cfi_startproc\n"
+    "    .cfi_def_cfa_offset 12\n"  // the export and its number lie above the return address
     "    movl (%esp), %ecx\n"
     "    movl 4(%esp), %edx\n"
     "    leal 12(%esp), %eax\n"
     "    pushl %eax\n"
+    "    .cfi_adjust_cfa_offset 4\n"
     "    pushl %ecx\n"
+    "    .cfi_adjust_cfa_offset 4\n"
     "    pushl %edx\n"
+    "    .cfi_adjust_cfa_offset 4\n"
     "    call _checked_entry\n"
     "    addl $20, %esp\n"
-    "    ret $16\n");
+    "    .cfi_adjust_cfa_offset -20\n"
+    "    ret $16\n"
+    "    .cfi_endproc\n");
 
-#define TESMOR_ENTRY_(name, form)                              \
-    extern "C" int32_t __stdcall name(int32_t, int32_t, int32_t, int32_t); \
-    asm(".text\n"                                              \
-        "    .p2align 4\n"                                     \
-        "    .globl _checked_" #name "@16\n"                   \
-        "_checked_" #name "@16:\n"                             \
-        "    incl _call_serial\n"                              \
-        "    cmpb $0, _checks_on\n"                            \
-        "    jne 1f\n"                                         \
-        "    jmp _" #name "@16\n"                              \
-        "1:  pushl _check_id_" #name "\n"                      \
-        "    pushl $_" #name "@16\n"                           \
-        "    jmp _checked_thunk\n");
+#define TESMOR_ENTRY_(name, form)                                  \
+    asm(".text\n"                                                  \
+        "    .p2align 4\n"                                         \
+        "    .globl _checked_" #name "@16\n"                       \
+        "    .def _checked_" #name "@16; .scl 2; .type 32; .endef\n" \
+        "_checked_" #name "@16:\n"                                 \
+        "    .cfi_startproc\n"                                     \
+        "    incl _call_serial\n"                                  \
+        "    cmpb $0, _checks_on\n"                                \
+        "    jne 1f\n"                                             \
+        "    jmp _" #name "@16\n"                                  \
+        "1:  pushl _check_id_" #name "\n"                          \
+        "    .cfi_adjust_cfa_offset 4\n"                           \
+        "    pushl $_" #name "@16\n"                               \
+        "    .cfi_adjust_cfa_offset 4\n"                           \
+        "    jmp _checked_thunk\n"                                 \
+        "    .cfi_endproc\n");
 TESMOR_EXPORTS(TESMOR_ENTRY_)
 #undef TESMOR_ENTRY_

@@ -209,41 +209,28 @@ TESMOR_API z_demdy02(screen_ctx *s, int32_t w, int32_t h, int32_t)
     return 0;
 }
 
-TESMOR_API z_demdy02ex(arg_stream *s, int32_t, int32_t, int32_t)
+int32_t z_demdy02ex_body(screen_ctx *s, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    int32_t a[4];
-    stream_call c = stream_ints(s, a, 4);
-    if (!c.go) return c.result;
-    paint_dark_box(c.screen, a[0], a[1], a[2], a[3]);
+    paint_dark_box(s, x1, y1, x2, y2);
     return 0;
 }
 
-TESMOR_API z_demdy02exa(arg_stream *s, int32_t, int32_t, int32_t)
+int32_t z_demdy02exa_body(screen_ctx *s, int32_t w, int32_t h, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    int32_t a[6];
-    stream_call c = stream_ints(s, a, 6);
-    if (!c.go) return c.result;
-    paint_dark_box(c.screen, a[2], a[3], a[4], a[5]);
-    paint_rows(c.screen, frame_rows::edges, a[0], a[1]);
+    paint_dark_box(s, x1, y1, x2, y2);
+    paint_rows(s, frame_rows::edges, w, h);
     return 0;
 }
 
-TESMOR_API z_demdy03(arg_stream *s, int32_t, int32_t, int32_t)
+int32_t z_demdy03_body(screen_ctx *s, int32_t x, int32_t y, int32_t n, int32_t k)
 {
-    int32_t a[4];
-    stream_call c = stream_ints(s, a, 4);
-    if (!c.go) return c.result;
-    int32_t x = a[0], y = a[1], n = a[2], k = a[3];
-    paint_open_list(c.screen, menu_cell_box(x, y, k), n);
+    paint_open_list(s, menu_cell_box(x, y, k), n);
     return 0;
 }
 
-TESMOR_API z_demdy04(arg_stream *s, int32_t, int32_t, int32_t)
+int32_t z_demdy04_body(screen_ctx *s, int32_t x, int32_t y, int32_t w, int32_t h)
 {
-    int32_t a[4];
-    stream_call c = stream_ints(s, a, 4);
-    if (!c.go) return c.result;
-    paint_panel(c.screen, a[0], a[1], a[2], a[3]);
+    paint_panel(s, x, y, w, h);
     return 0;
 }
 
@@ -265,15 +252,15 @@ TESMOR_API z_demdy07(screen_ctx *s, int32_t x, int32_t y, int32_t w)
     return 0;
 }
 
-// Arguments fetched as fx, x, w, fy, y, h.
-static int32_t stream_face(arg_stream *s, bool sunken)
+// Arguments in script order fx, x, w, fy, y, h.
+int32_t z_demdy08_body(screen_ctx *s, int32_t fx, int32_t x, int32_t w, int32_t fy, int32_t y, int32_t h)
 {
-    int32_t a[6];
-    stream_call c = stream_ints(s, a, 6);
-    if (!c.go) return c.result;
-    (sunken ? paint_bevel_sunken : paint_bevel_raised)(c.screen, a[0], a[1], a[2], a[3], a[4], a[5]);
+    paint_bevel_raised(s, fx, x, w, fy, y, h);
     return 0;
 }
 
-TESMOR_API z_demdy08(arg_stream *s, int32_t, int32_t, int32_t) { return stream_face(s, false); }
-TESMOR_API z_demdy09(arg_stream *s, int32_t, int32_t, int32_t) { return stream_face(s, true); }
+int32_t z_demdy09_body(screen_ctx *s, int32_t fx, int32_t x, int32_t w, int32_t fy, int32_t y, int32_t h)
+{
+    paint_bevel_sunken(s, fx, x, w, fy, y, h);
+    return 0;
+}

@@ -107,12 +107,9 @@ static void dib_line(screen_ctx *s, int32_t x1, int32_t y1, int32_t x2, int32_t 
         walk(s, ay, ax, ady, adx, false, (uint32_t)colour);
 }
 
-TESMOR_API z_linea(arg_stream *s, int32_t, int32_t, int32_t)
+int32_t z_linea_body(screen_ctx *s, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour)
 {
-    int32_t a[5];
-    stream_call c = stream_ints(s, a, 5);
-    if (!c.go) return c.result;
-    dib_line(c.screen, a[0], a[1], a[2], a[3], a[4]);
+    dib_line(s, x1, y1, x2, y2, colour);
     return 0;
 }
 
@@ -179,14 +176,15 @@ static void block_copy(screen_ctx *dst, screen_ctx *src, int32_t sx, int32_t sy,
     }
 }
 
-static int32_t stream_block_copy(arg_stream *s)
+int32_t drawgcopy_body(screen_ctx *s, screen_offset source, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx,
+                       int32_t dy)
 {
-    int32_t a[7];
-    stream_call c = stream_ints(s, a, 7);
-    if (!c.go) return c.result;
-    block_copy(c.screen, stream_screen(s, a[0]), a[1], a[2], a[3], a[4], a[5], a[6]);
+    block_copy(s, source.screen(), sx, sy, w, h, dx, dy);
     return 0;
 }
 
-TESMOR_API drawgcopy(arg_stream *s, int32_t, int32_t, int32_t) { return stream_block_copy(s); }
-TESMOR_API drawgcopyb(arg_stream *s, int32_t, int32_t, int32_t) { return stream_block_copy(s); }
+int32_t drawgcopyb_body(screen_ctx *s, screen_offset source, int32_t sx, int32_t sy, int32_t w, int32_t h,
+                        int32_t dx, int32_t dy)
+{
+    return drawgcopy_body(s, source, sx, sy, w, h, dx, dy);
+}

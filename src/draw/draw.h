@@ -6,20 +6,12 @@
 
 // ---- colours (color.cpp) ------------------------------------------------------
 // The current colour is state of the screen: every later fill and text on it
-// uses it. Painters call the exports themselves, with three zeros after the
-// screen for the fixed and themed ones.
-TESMOR_API z_color(screen_ctx *screen, int32_t r, int32_t g, int32_t b);
-TESMOR_API z_siroiro(screen_ctx *screen, int32_t, int32_t, int32_t);      // white
-TESMOR_API z_kuroiro(screen_ctx *screen, int32_t, int32_t, int32_t);      // black
-TESMOR_API z_haiiroii(screen_ctx *screen, int32_t, int32_t, int32_t);     // middle grey
-TESMOR_API z_aoiro(screen_ctx *screen, int32_t, int32_t, int32_t);        // dark blue
-TESMOR_API z_kiiroiro(screen_ctx *screen, int32_t, int32_t, int32_t);     // yellow
-TESMOR_API z_akairo(screen_ctx *screen, int32_t, int32_t, int32_t);       // red
-TESMOR_API z_midoriiro(screen_ctx *screen, int32_t, int32_t, int32_t);    // green
-TESMOR_API z_murasakiiro(screen_ctx *screen, int32_t, int32_t, int32_t);  // purple
-TESMOR_API z_haiiro(screen_ctx *screen, int32_t, int32_t, int32_t);       // light face of the theme
-TESMOR_API z_haiiroi(screen_ctx *screen, int32_t, int32_t, int32_t);      // dark face of the theme
-TESMOR_API z_mado_color(int32_t, int32_t t, int32_t, int32_t);
+// uses it. Painters call the exports themselves (declared, like every export,
+// from the table in tesmor.h), with three zeros after the screen for the
+// fixed and themed ones: z_color(screen, r, g, b); white z_siroiro, black
+// z_kuroiro, middle grey z_haiiroii, dark blue z_aoiro, yellow z_kiiroiro,
+// red z_akairo, green z_midoriiro, purple z_murasakiiro; the theme's light
+// and dark faces z_haiiro and z_haiiroi; z_mado_color(0, theme, 0, 0).
 
 // ---- the GDI boundary (gdi.cpp) -------------------------------------------------
 // Inclusive rectangle (x1, y1)-(x2, y2) in the screen's fill_brush. Reversed
@@ -53,6 +45,5 @@ void paint_panel_edges(screen_ctx *screen, int32_t x, int32_t y, int32_t w, int3
 void paint_open_list(screen_ctx *screen, box cell, int32_t n);
 // The rectangle in the dark face colour, which stays current.
 void paint_dark_box(screen_ctx *screen, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-TESMOR_API z_demdy05(screen_ctx *screen, int32_t x, int32_t y, int32_t w);  // raised bar, 23 rows
-TESMOR_API z_demdy06(screen_ctx *screen, int32_t x, int32_t y, int32_t w);  // fold button, up
-TESMOR_API z_demdy07(screen_ctx *screen, int32_t x, int32_t y, int32_t w);  // fold button, pressed
+// The exports z_demdy05 (a raised bar, 23 rows), z_demdy06 (a fold button,
+// up) and z_demdy07 (pressed), each (screen, x, y, w).

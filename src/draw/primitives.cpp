@@ -17,30 +17,23 @@ void dotted_line(screen_ctx *screen, int32_t x1, int32_t y1, int32_t x2, int32_t
     }
 }
 
-TESMOR_API z_boxf(arg_stream *s, int32_t, int32_t, int32_t)
+int32_t z_boxf_body(screen_ctx *s, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    int32_t a[4];
-    stream_call c = stream_ints(s, a, 4);
-    if (!c.go) return c.result;
-    fill_box(c.screen, a[0], a[1], a[2], a[3]);
+    fill_box(s, x1, y1, x2, y2);
     return 0;
 }
 
-TESMOR_API z_line(arg_stream *s, int32_t, int32_t, int32_t)
+int32_t z_line_body(screen_ctx *s, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    return z_boxf(s, 0, 0, 0);
+    return z_boxf_body(s, x1, y1, x2, y2);
 }
 
-TESMOR_API z_lline(arg_stream *s, int32_t, int32_t, int32_t)
+int32_t z_lline_body(screen_ctx *s, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    int32_t a[4];
-    stream_call c = stream_ints(s, a, 4);
-    if (!c.go) return c.result;
-    int32_t x1 = a[0], y1 = a[1], x2 = a[2], y2 = a[3];
-    fill_box(c.screen, x1, y1, x2, y1);           // top
-    fill_box(c.screen, x1, y2, x2, y2);           // bottom
-    fill_box(c.screen, x1, wadd(y1, 1), x1, y2);  // left
-    fill_box(c.screen, x2, wadd(y1, 1), x2, y2);  // right
+    fill_box(s, x1, y1, x2, y1);           // top
+    fill_box(s, x1, y2, x2, y2);           // bottom
+    fill_box(s, x1, wadd(y1, 1), x1, y2);  // left
+    fill_box(s, x2, wadd(y1, 1), x2, y2);  // right
     return 0;
 }
 
@@ -81,12 +74,9 @@ TESMOR_API z_pset(screen_ctx *screen, int32_t x, int32_t y, int32_t)
     return 0;
 }
 
-TESMOR_API z_lo_line(arg_stream *s, int32_t, int32_t, int32_t)
+int32_t z_lo_line_body(screen_ctx *s, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    int32_t a[4];
-    stream_call c = stream_ints(s, a, 4);
-    if (!c.go) return c.result;
-    dotted_line(c.screen, a[0], a[1], a[2], a[3]);
+    dotted_line(s, x1, y1, x2, y2);
     return 0;
 }
 
@@ -104,35 +94,25 @@ void dotted_frame4(screen_ctx *screen, int32_t x1, int32_t y1, int32_t x2, int32
     }
 }
 
-TESMOR_API z_lo_boxf(arg_stream *s, int32_t, int32_t, int32_t)
+int32_t z_lo_boxf_body(screen_ctx *s, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    int32_t a[4];
-    stream_call c = stream_ints(s, a, 4);
-    if (!c.go) return c.result;
-    dotted_frame4(c.screen, a[0], a[1], a[2], a[3]);
+    dotted_frame4(s, x1, y1, x2, y2);
     return 0;
 }
 
-TESMOR_API z_mes(arg_stream *s, int32_t, int32_t, int32_t)
+int32_t z_mes_body(screen_ctx *s, const char *text, int32_t x, int32_t y)
 {
-    if (!s) return 0;
-    const char *text = s->get_str();
-    int32_t x = s->get_int(0), y = s->get_int(0);
-    stream_call c = stream_begin(s);
-    if (!c.go) return c.result;
-    draw_text(c.screen, x, y, text);
+    draw_text(s, x, y, text);
     return 0;
 }
 
 // From the screen `offset` ids past the current one into the current screen.
 // A source id that names no screen copies nothing.
-TESMOR_API z_gcopy(arg_stream *s, int32_t, int32_t, int32_t)
+int32_t z_gcopy_body(screen_ctx *s, screen_offset source, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx,
+                     int32_t dy)
 {
-    int32_t a[7];
-    stream_call c = stream_ints(s, a, 7);
-    if (!c.go) return c.result;
-    screen_ctx *src = stream_screen(s, a[0]);
+    screen_ctx *src = source.screen();
     if (!src) return 0;
-    blit_block(c.screen, a[5], a[6], a[3], a[4], src, a[1], a[2]);
+    blit_block(s, dx, dy, w, h, src, sx, sy);
     return 0;
 }

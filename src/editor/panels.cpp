@@ -41,12 +41,9 @@ static const tab tabs[] = {{"   edit", 2}, {"   anim", 2}, {"   out", 6}};
 // raised first; the selected one is then shown sunken over it. A press seen
 // by the first pass selects its tab, and the second pass sees it again.
 // The theme is 0 afterwards. No variable: nothing.
-TESMOR_API z_mdbt01(arg_stream *s, int32_t, int32_t, int32_t)
+int32_t z_mdbt01_body(screen_ctx *s, int32_t *mode)
 {
-    if (!s) return 0;
-    int32_t *mode = s->get_var();
-    stream_call c = stream_begin(s);
-    if (!c.go || !mode) return c.result;
+    if (!mode) return 0;
 
     auto take_press = [mode](int32_t k) {
         if (ui_state.last_click != TAB_PRESSED) return;
@@ -56,14 +53,14 @@ TESMOR_API z_mdbt01(arg_stream *s, int32_t, int32_t, int32_t)
     for (int32_t k = 1; k <= 3; k++) {
         const tab &t = tabs[k - 1];
         z_mado_color(0, k, 0, 0);
-        tab_face(c.screen, t.text, k, t.tx, false);
+        tab_face(s, t.text, k, t.tx, false);
         take_press(k);
     }
     for (int32_t k = 1; k <= 3; k++) {
         const tab &t = tabs[k - 1];
         z_mado_color(0, k, 0, 0);
         if (*mode != k) continue;
-        tab_face(c.screen, t.text, k, t.tx, true);
+        tab_face(s, t.text, k, t.tx, true);
         take_press(k);
     }
     z_mado_color(0, 0, 0, 0);
@@ -93,70 +90,63 @@ static void label(screen_ctx *s, const char *format, int32_t value, int32_t x, i
 static void text(screen_ctx *s, const char *t, int32_t x, int32_t y) { win_text(s, t, EDITOR_WINDOW, x, y); }
 
 // Fetched: pattern, sprite, layer, point, on/off. Leaves yellow current.
-TESMOR_API z_mdbt02(arg_stream *s, int32_t, int32_t, int32_t)
+int32_t z_mdbt02_body(screen_ctx *s, int32_t pattern, int32_t sprite, int32_t layer, int32_t point, int32_t on)
 {
-    int32_t v[5];
-    stream_call c = stream_ints(s, v, 5);
-    if (!c.go) return c.result;
     static const field frame[] = {{0, 54, 63, 19}, {66, 54, 63, 19}, {132, 54, 63, 19}, {198, 54, 37, 19},
                                 {238, 54, 63, 19}};
-    z_kuroiro(c.screen, 0, 0, 0);
-    fields(c.screen, frame);
-    z_akairo(c.screen, 0, 0, 0);
-    label(c.screen, "Patrn %d", v[0], 8, 58);
-    z_kiiroiro(c.screen, 0, 0, 0);
-    label(c.screen, "Sprite %d", v[1], 72, 58);
-    label(c.screen, "Layer %d", v[2], 142, 58);
-    label(c.screen, "Pt %d", v[3], 200, 58);
-    text(c.screen, v[4] ? "  O N" : "  OFF", 248, 58);
+    z_kuroiro(s, 0, 0, 0);
+    fields(s, frame);
+    z_akairo(s, 0, 0, 0);
+    label(s, "Patrn %d", pattern, 8, 58);
+    z_kiiroiro(s, 0, 0, 0);
+    label(s, "Sprite %d", sprite, 72, 58);
+    label(s, "Layer %d", layer, 142, 58);
+    label(s, "Pt %d", point, 200, 58);
+    text(s, on ? "  O N" : "  OFF", 248, 58);
     return 0;
 }
 
 // Fetched: animation, loop, all, time, first layer, second layer. Leaves
 // black current.
-TESMOR_API z_mdbt03(arg_stream *s, int32_t, int32_t, int32_t)
+int32_t z_mdbt03_body(screen_ctx *s, int32_t animation, int32_t loop, int32_t all, int32_t time, int32_t first_layer,
+                      int32_t second_layer)
 {
-    int32_t v[6];
-    stream_call c = stream_ints(s, v, 6);
-    if (!c.go) return c.result;
     static const field frame[] = {{0, 20, 63, 14},  {50, 36, 63, 14},  {90, 52, 63, 14},
                                 {140, 68, 63, 14}, {190, 84, 63, 14}, {0, 78, 63, 19}};
-    z_kuroiro(c.screen, 0, 0, 0);
-    fields(c.screen, frame);
-    z_akairo(c.screen, 0, 0, 0);
-    label(c.screen, "AniNo %d", v[0], 10, 22);
-    z_kiiroiro(c.screen, 0, 0, 0);
-    text(c.screen, v[1] ? "  Loop" : " Normal", 60, 38);
-    z_midoriiro(c.screen, 0, 0, 0);
-    label(c.screen, "All %d", v[2], 100, 54);
-    z_murasakiiro(c.screen, 0, 0, 0);
-    label(c.screen, "Time %d", v[3], 150, 70);
-    z_akairo(c.screen, 0, 0, 0);
-    label(c.screen, "Layer %d", v[4], 200, 86);
-    label(c.screen, "Layer %d", v[5], 10, 82);
-    z_kuroiro(c.screen, 0, 0, 0);
+    z_kuroiro(s, 0, 0, 0);
+    fields(s, frame);
+    z_akairo(s, 0, 0, 0);
+    label(s, "AniNo %d", animation, 10, 22);
+    z_kiiroiro(s, 0, 0, 0);
+    text(s, loop ? "  Loop" : " Normal", 60, 38);
+    z_midoriiro(s, 0, 0, 0);
+    label(s, "All %d", all, 100, 54);
+    z_murasakiiro(s, 0, 0, 0);
+    label(s, "Time %d", time, 150, 70);
+    z_akairo(s, 0, 0, 0);
+    label(s, "Layer %d", first_layer, 200, 86);
+    label(s, "Layer %d", second_layer, 10, 82);
+    z_kuroiro(s, 0, 0, 0);
     return 0;
 }
 
 // Fetched: all animations, all layers, layer, all sprites, first layer.
 // Leaves purple current.
-TESMOR_API z_mdbt04(arg_stream *s, int32_t, int32_t, int32_t)
+int32_t z_mdbt04_body(screen_ctx *s, int32_t all_animations, int32_t all_layers, int32_t layer, int32_t all_sprites,
+                      int32_t first_layer)
 {
-    int32_t v[5];
-    stream_call c = stream_ints(s, v, 5);
-    if (!c.go) return c.result;
     static const field frame[] = {{0, 24, 63, 14}, {40, 40, 63, 14}, {106, 40, 63, 14}, {172, 40, 63, 14},
                                 {238, 40, 63, 14}};
-    z_kuroiro(c.screen, 0, 0, 0);
-    fields(c.screen, frame);
-    z_akairo(c.screen, 0, 0, 0);
-    label(c.screen, "Allani %d", v[0], 10, 26);
-    label(c.screen, "AllLyr %d", v[1], 50, 42);
-    z_kiiroiro(c.screen, 0, 0, 0);
-    label(c.screen, "Layer %d", v[2], 116, 42);
-    label(c.screen, "Allsp %d", v[3], 182, 42);
-    z_murasakiiro(c.screen, 0, 0, 0);
-    label(c.screen, "FstLyr %d", v[4], 248, 42);
+    z_kuroiro(s, 0, 0, 0);
+    fields(s, frame);
+    z_akairo(s, 0, 0, 0);
+    label(s, "Allani %d", all_animations, 10, 26);
+    label(s, "AllLyr %d", all_layers, 50, 42);
+    z_kiiroiro(s, 0, 0, 0);
+    label(s, "Layer %d", layer, 116, 42);
+    label(s, "Allsp %d", all_sprites, 182, 42);
+    z_murasakiiro(s, 0, 0, 0);
+    label(s, "FstLyr %d", first_layer, 248, 42);
     return 0;
 }
 
@@ -166,12 +156,8 @@ TESMOR_API z_mdbt04(arg_stream *s, int32_t, int32_t, int32_t)
 // press inside the pad to the latest held frame inside it. The pad covers
 // client x 0..318 and y 1..319 of window 5, folded, covered or not, and
 // paints nothing. A missing variable is skipped.
-TESMOR_API z_mdbt05(arg_stream *s, int32_t, int32_t, int32_t)
+int32_t z_mdbt05_body(int32_t *dx, int32_t *dy)
 {
-    if (!s) return 0;
-    int32_t *dx = s->get_var();
-    int32_t *dy = s->get_var();
-    if (int32_t err = pending_error(s)) return err;
 
     box pad = pad_box(ui_state.win_x[PAD_WINDOW], ui_state.win_y[PAD_WINDOW]);
     if (pointer_within(wsub(pad.x1, 1), wsub(pad.y1, 1), wadd(pad.x2, 1), wadd(pad.y2, 1))) {

@@ -5,8 +5,8 @@
 //   stream form: argument 1 is an arg_stream. An export (1) fetches all of its
 //                arguments in script order, (2) returns a pending host error
 //                unchanged, having changed nothing, (3) takes the current
-//                screen, (4) works. stream_ints() and stream_begin() are
-//                steps 1 to 3; an export body reads "fetch, check, work".
+//                screen, (4) works. Steps 1 to 3 are host/stream.cpp's, made
+//                from the table of exports; an export's body is step 4 only.
 //
 // Results: 0 = done, a pending error unchanged, -n = done with status n.
 #pragma once
@@ -15,6 +15,8 @@
 
 #include "tesmor.h"
 #include "host/wrap.h"
+// Every export and every stream body, declared from the table of exports.
+#include "host/exports.h"
 
 #define TESMOR_API extern "C" int32_t __stdcall
 
@@ -61,27 +63,4 @@ inline screen_ctx *stream_screen(arg_stream *s, int32_t offset = 0)
     return s->cur_screen_id ? s->get_screen(wadd(*s->cur_screen_id, offset)) : nullptr;
 }
 
-// Steps 2 and 3 of the stream form, after the export fetched its arguments.
-// go is false when the export must return result at once: a pending error,
-// or no stream or no current screen to work on (nothing is painted then).
-struct stream_call {
-    screen_ctx *screen;
-    int32_t result;
-    bool go;
-};
-
-inline stream_call stream_begin(arg_stream *s)
-{
-    if (!s) return {nullptr, 0, false};
-    if (int32_t err = pending_error(s)) return {nullptr, err, false};
-    screen_ctx *screen = stream_screen(s);
-    return {screen, 0, screen != nullptr};
-}
-
-// Steps 1 to 3 for an export whose arguments are all ints.
-inline stream_call stream_ints(arg_stream *s, int32_t *out, int n)
-{
-    if (s)
-        for (int i = 0; i < n; i++) out[i] = s->get_int(0);
-    return stream_begin(s);
-}
+inline screen_ctx *screen_offset::screen() const { return stream_screen(stream, offset); }

@@ -122,25 +122,20 @@ static void close_menu(int32_t m)
 // Fetched: text, m, n (the menu's item count). The label is written in the
 // current colour. menu_any_open becomes 1 only at the call after the one
 // whose click opened the list, when the slide finds the list open.
-TESMOR_API z_bUt(arg_stream *s, int32_t, int32_t, int32_t)
+int32_t z_bUt_body(screen_ctx *s, const char *text, int32_t m, int32_t n)
 {
-    if (!s) return 0;
-    const char *text = s->get_str();
-    int32_t a[2];
-    stream_call c = stream_ints(s, a, 2);
-    int32_t m = a[0];
-    if (!c.go || !slot_ok(m)) return c.result;
+    if (!slot_ok(m)) return 0;
 
     // The items' latch delivers the click that closes a menu to its items
     // in that frame only: a menu found closed here keeps no latch.
     if (ui_state.menu_open[m] == 0) ui_state.menu_item_armed[m] = 0;
 
-    ui_state.menu_item_count[m] = a[1];
-    draw_text(c.screen, wadd(wmul(TITLE_PITCH, m), ui_state.menu_text_dx), ui_state.menu_text_y, text);
+    ui_state.menu_item_count[m] = n;
+    draw_text(s, wadd(wmul(TITLE_PITCH, m), ui_state.menu_text_dx), ui_state.menu_text_y, text);
 
     if (over_title(m)) {
         ui_state.menu_title_hot[m] = 1;
-        z_demdy01(c.screen, 0, 0, m);
+        z_demdy01(s, 0, 0, m);
         for (int32_t k = 0; k < MENU_SLOTS; k++)  // slide the open list here
             if (ui_state.menu_open[k] == 1) {
                 ui_state.menu_open[k] = 0;
@@ -156,17 +151,17 @@ TESMOR_API z_bUt(arg_stream *s, int32_t, int32_t, int32_t)
         }
     } else {
         if (ui_state.menu_title_hot[m] == 1) {
-            paint_title_up(c.screen, m);
+            paint_title_up(s, m);
             ui_state.menu_title_hot[m] = 0;
         }
         if (press_test() && ui_state.menu_open[m] == 1) close_menu(m);
     }
 
     if (ui_state.menu_open[m] == 1) {
-        paint_menu_list(c.screen, m);
+        paint_menu_list(s, m);
         ui_state.menu_list_shown[m] = 1;
     }
-    z_kuroiro(c.screen, 0, 0, 0);
+    z_kuroiro(s, 0, 0, 0);
     return 0;
 }
 
@@ -186,14 +181,9 @@ static bool over_item(int32_t m, int32_t j)
 // Fetched: text, m, j. While the menu is open the item shows and tracks the
 // pointer; in the frame a click closed it, the armed latch records that
 // click as the item's choice.
-TESMOR_API z_a_bUt(arg_stream *s, int32_t, int32_t, int32_t)
+int32_t z_a_bUt_body(screen_ctx *s, const char *text, int32_t m, int32_t j)
 {
-    if (!s) return 0;
-    const char *text = s->get_str();
-    int32_t a[2];
-    stream_call c = stream_ints(s, a, 2);
-    int32_t m = a[0], j = a[1];
-    if (!c.go || !slot_ok(m) || !slot_ok(j)) return c.result;
+    if (!slot_ok(m) || !slot_ok(j)) return 0;
 
     int32_t &state = ui_state.menu_item_state[m][j];
     int32_t &armed = ui_state.menu_item_armed[m];
@@ -201,15 +191,15 @@ TESMOR_API z_a_bUt(arg_stream *s, int32_t, int32_t, int32_t)
     if (ui_state.menu_open[m] == 1) {
         box b = menu_item_box(cell(m), j);
         if (over) {
-            z_aoiro(c.screen, 0, 0, 0);
-            fill_box(c.screen, b.x1, b.y1, b.x2, b.y2);
-            z_siroiro(c.screen, 0, 0, 0);
+            z_aoiro(s, 0, 0, 0);
+            fill_box(s, b.x1, b.y1, b.x2, b.y2);
+            z_siroiro(s, 0, 0, 0);
             state = press_test() ? ITEM_CHOSEN : ITEM_OVER;
         } else {
             state = 0;
         }
-        draw_text(c.screen, wadd(b.x1, 19), wadd(b.y1, 1), text);
-        z_kuroiro(c.screen, 0, 0, 0);
+        draw_text(s, wadd(b.x1, 19), wadd(b.y1, 1), text);
+        z_kuroiro(s, 0, 0, 0);
         armed = ARMED;
     } else if (ui_state.menu_open[m] == 0 && armed == ARMED) {
         if (!over)

@@ -14,20 +14,16 @@ static void copy_out(int32_t *dest, const void *src, size_t bytes)
     if (dest) memcpy(dest, src, bytes);
 }
 
-TESMOR_API z_aDDbT(arg_stream *s, int32_t, int32_t, int32_t)
+// Runs whatever screen is current, and with none: the erase skips it.
+int32_t z_aDDbT_body(screen_ctx *screen, int32_t *items, int32_t *xs, int32_t *ys, int32_t *folded, int32_t *hot,
+                     int32_t *drags)
 {
-    if (!s) return 0;
-    int32_t *dest[6];
-    for (int32_t *&d : dest) d = s->get_var();
-    if (int32_t err = pending_error(s)) return err;
-    screen_ctx *screen = stream_screen(s);
-
-    copy_out(dest[0], ui_state.menu_item_state, sizeof ui_state.menu_item_state);
-    copy_out(dest[1], ui_state.win_x, sizeof ui_state.win_x);
-    copy_out(dest[2], ui_state.win_y, sizeof ui_state.win_y);
-    copy_out(dest[3], ui_state.win_folded, sizeof ui_state.win_folded);
-    copy_out(dest[4], ui_state.win_hot, sizeof ui_state.win_hot);
-    copy_out(dest[5], ui_state.win_drag, sizeof ui_state.win_drag);
+    copy_out(items, ui_state.menu_item_state, sizeof ui_state.menu_item_state);
+    copy_out(xs, ui_state.win_x, sizeof ui_state.win_x);
+    copy_out(ys, ui_state.win_y, sizeof ui_state.win_y);
+    copy_out(folded, ui_state.win_folded, sizeof ui_state.win_folded);
+    copy_out(hot, ui_state.win_hot, sizeof ui_state.win_hot);
+    copy_out(drags, ui_state.win_drag, sizeof ui_state.win_drag);
 
     ui_state.menu_text_dx = 10;
     ui_state.menu_text_y = 3;

@@ -22,19 +22,6 @@ button make_button(screen_ctx *s, const char *label, int32_t i, int32_t x, int32
     return {s, label, i, x, y, w ? w : 63, h ? h : 15, tx, ty};
 }
 
-// Fetches text, i, x, y, w, h, tx, ty and then `extra` more ints.
-static stream_call fetch_button(arg_stream *s, button &b, int32_t *extra, int n_extra)
-{
-    if (!s) return {nullptr, 0, false};
-    b.label = s->get_str();
-    int32_t a[7];
-    for (int32_t &v : a) v = s->get_int(0);
-    for (int k = 0; k < n_extra; k++) extra[k] = s->get_int(0);
-    stream_call c = stream_begin(s);
-    b = make_button(c.screen, b.label, a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
-    return c;
-}
-
 // Faces go through the bevel painters with the window's frame position; the
 // label sits one column further right on a sunken face, and comes out black.
 void paint_face(const button &b, bool sunken)
@@ -59,27 +46,32 @@ bool pointer_on(const button &b)
 
 static bool clicked(const button &b) { return pointer_on(b) && press_test(); }
 
-static int32_t push_button(arg_stream *s, bool idle_sunken)
+static int32_t push_button(const button &b, bool idle_sunken)
 {
-    button b;
-    stream_call c = fetch_button(s, b, nullptr, 0);
-    if (!c.go || !slot_ok(b.i)) return c.result;
-    if (ui_state.win_folded[b.i]) return 0;
+    if (!slot_ok(b.i) || ui_state.win_folded[b.i]) return 0;
     paint_face(b, idle_sunken);
     if (!clicked(b)) return 0;
     paint_face(b, !idle_sunken);
     return CLICKED;
 }
 
-TESMOR_API z_mado_button(arg_stream *s, int32_t, int32_t, int32_t) { return push_button(s, false); }
-TESMOR_API z_mado_button_revs(arg_stream *s, int32_t, int32_t, int32_t) { return push_button(s, true); }
-
-TESMOR_API z_mado_button_o(arg_stream *s, int32_t, int32_t, int32_t)
+int32_t z_mado_button_body(screen_ctx *s, const char *label, int32_t i, int32_t x, int32_t y, int32_t w, int32_t h,
+                           int32_t tx, int32_t ty)
 {
-    button b;
-    int32_t slot;
-    stream_call c = fetch_button(s, b, &slot, 1);
-    if (!c.go || !slot_ok(b.i) || !slot_ok(slot)) return c.result;
+    return push_button(make_button(s, label, i, x, y, w, h, tx, ty), false);
+}
+
+int32_t z_mado_button_revs_body(screen_ctx *s, const char *label, int32_t i, int32_t x, int32_t y, int32_t w,
+                                int32_t h, int32_t tx, int32_t ty)
+{
+    return push_button(make_button(s, label, i, x, y, w, h, tx, ty), true);
+}
+
+int32_t z_mado_button_o_body(screen_ctx *s, const char *label, int32_t i, int32_t x, int32_t y, int32_t w,
+                             int32_t h, int32_t tx, int32_t ty, int32_t slot)
+{
+    button b = make_button(s, label, i, x, y, w, h, tx, ty);
+    if (!slot_ok(b.i) || !slot_ok(slot)) return 0;
     int32_t idle = wneg(b.i);
     if (ui_state.win_folded[b.i]) return idle;
     int32_t &state = ui_state.toggle_state[slot];

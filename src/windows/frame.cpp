@@ -139,19 +139,14 @@ static void paint_window(screen_ctx *s, int32_t i, const char *title, int32_t w,
 
 // Fetched: title, slot, w, h, x, y, border_only. Placed at the script's
 // (x + 3, y + 21) plus its drops, and never above row 21.
-TESMOR_API z_mado(arg_stream *s, int32_t, int32_t, int32_t)
+int32_t z_mado_body(screen_ctx *s, const char *title, int32_t i, int32_t w, int32_t h, int32_t script_x,
+                    int32_t script_y, int32_t border_only)
 {
-    if (!s) return 0;
-    const char *title = s->get_str();
-    int32_t a[6];
-    for (int32_t &v : a) v = s->get_int(0);
-    stream_call c = stream_begin(s);
-    int32_t i = a[0], w = a[1], h = a[2], border_only = a[5];
-    if (!c.go || !slot_ok(i)) return c.result;
+    if (!slot_ok(i)) return 0;
 
     int32_t &x = ui_state.win_x[i], &y = ui_state.win_y[i];
-    x = wadd(wadd(a[3], 3), ui_state.win_off_x[i]);
-    y = wadd(wadd(a[4], 21), ui_state.win_off_y[i]);
+    x = wadd(wadd(script_x, 3), ui_state.win_off_x[i]);
+    y = wadd(wadd(script_y, 21), ui_state.win_off_y[i]);
     if (y < 22) y = 21;
 
     // While an outline drag is under way every window only paints.
@@ -160,13 +155,13 @@ TESMOR_API z_mado(arg_stream *s, int32_t, int32_t, int32_t)
     if (!dragging && (folded == 0 || folded == 1))
         ui_state.win_hot[i] = in_window(x, y, w, h, folded == 1) || ui_state.win_grab[i] == 1 ? 1 : 0;
 
-    paint_window(c.screen, i, title, w, h, border_only != 0);
+    paint_window(s, i, title, w, h, border_only != 0);
     make_one_hot();
 
     if (!dragging && ui_state.menu_any_open == 0 && ui_state.win_hot[i] == 1) {
-        fold_step(c.screen, i, w);
+        fold_step(s, i, w);
         grab_step(i, w, h);
     }
-    z_kuroiro(c.screen, 0, 0, 0);
+    z_kuroiro(s, 0, 0, 0);
     return 0;
 }
