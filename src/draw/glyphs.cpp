@@ -284,8 +284,10 @@ static learning capture(HDC dc, font_entry &f, text_entry &t)
             for (int y = y0; y <= y1; y++)
                 for (int x = x0; x <= x1; x += 8) {
                     uint8_t byte = 0;
-                    for (int k = 0; k < 8 && x + k <= x1; k++)
-                        if (*scratch_pixel(s, x + k, y)) byte = (uint8_t)(byte | 1u << k);
+                    for (int k = 0; k < 8 && x + k <= x1; k++) {
+                        const uint8_t *p = scratch_pixel(s, x + k, y);  // lit in any subpixel
+                        if (p[0] | p[1] | p[2]) byte = (uint8_t)(byte | 1u << k);
+                    }
                     store[store_used++] = byte;
                 }
         }
