@@ -425,6 +425,42 @@ struct run_error {
     std::string what;
 };
 
+// What an argument of a call must be, where it is not a plain number: the
+// library reads or writes through it, so a number there, or an array too
+// small, would have it touch memory that is not the script's.
+enum arg_kind { NUMBER, SCREEN, INTS, TEXT };
+struct arg_need {
+    arg_kind kind = NUMBER;
+    int ints = 0;  // INTS: the elements the export reads or writes
+};
+
+std::vector<arg_need> needs_of(const std::string &name)
+{
+    static const std::set<std::string> screen_first = {
+        "z_color",   "z_siroiro",   "z_kuroiro", "z_haiiroii", "z_aoiro",    "z_kiiroiro", "z_akairo",
+        "z_midoriiro", "z_murasakiiro", "z_haiiro", "z_haiiroi", "z_xline",    "z_yline",    "drw_btn",
+        "z_pset",    "z_demdy02",   "z_demdy05", "z_demdy06",  "z_demdy07",  "z_demdy04a", "z_sentaku",
+        "z_sentakukuro", "z_demdy01"};
+    static const std::map<std::string, std::vector<arg_need>> special = {
+        {"z_aDDbT", {{INTS, 256}, {INTS, 16}, {INTS, 16}, {INTS, 16}, {INTS, 16}, {INTS, 32}}},
+        {"z_mdbt01", {{INTS, 1}}},
+        {"z_mdbt05", {{INTS, 1}, {INTS, 1}}},
+        {"z_get_bt_hx", {{INTS, 16}}},
+        {"z_get_bt_hy", {{INTS, 16}}},
+        {"z_bl_mia", {{INTS, 16}}},
+        {"z_bl_mib", {{INTS, 16}}},
+        {"func1", {{INTS, 1}}},
+        {"func4x", {{INTS, 1}}},
+        {"func4y", {{INTS, 1}}},
+        {"func2", {{TEXT, 0}, {TEXT, 0}}},
+        {"func3", {{SCREEN, 0}, {}, {}, {INTS, 65}}},
+    };
+    auto it = special.find(name);
+    if (it != special.end()) return it->second;
+    if (screen_first.count(name)) return {{SCREEN, 0}};
+    return {};
+}
+
 struct machine {
     script_session &session;
     const run_hooks &hooks;
@@ -487,10 +523,37 @@ struct machine {
         return it->second;
     }
 
+    // An argument where the library reads or writes through it: a number
+    // there (0 aside, for a missing one) or an array too small is refused.
+    void check_arg(const node &c, size_t i, const arg_need &need)
+    {
+        const expr &e = *c.args[i];
+        std::string which = c.name + "'s argument " + std::to_string(i + 1);
+        if (e.k == expr::NOTHING || (e.k == expr::NUM && e.n == 0)) return;
+        bool is_array = e.k == expr::NAME && array_of(e.name);
+        switch (need.kind) {
+        case NUMBER: return;
+        case SCREEN:
+            if (e.k != expr::NAME || e.name != "screen") throw run_error{which + " is a screen: pass screen, or 0 for none"};
+            return;
+        case TEXT:
+            if (e.k != expr::STR) throw run_error{which + " is a text: pass one in quotes, or 0 for none"};
+            return;
+        case INTS:
+            if (!is_array) throw run_error{which + " is a variable: pass an array, or nothing for none"};
+            if (array_of(e.name)->size() < (size_t)need.ints)
+                throw run_error{which + " needs an array of at least " + std::to_string(need.ints) + " elements; " + e.name +
+                                " has " + std::to_string(array_of(e.name)->size())};
+            return;
+        }
+    }
+
     void call(const node &c)
     {
         auto f = export_forms().find(c.name);
         if (f == export_forms().end()) throw run_error{"tesmor has no export " + c.name};
+        std::vector<arg_need> needs = needs_of(c.name);
+        for (size_t i = 0; i < c.args.size() && i < needs.size(); i++) check_arg(c, i, needs[i]);
         hostsim::host &h = session.host();
         int32_t r;
         if (f->second == DIRECT) {
