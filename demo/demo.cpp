@@ -5,6 +5,13 @@
 //   demo.exe --play FILE          plays a scenario of per-frame input
 //   demo.exe --gallery DIR        writes a picture of each widget kind
 //   demo.exe --probe FILE X Y...  prints the colour of PNG pixels, as RRGGBB
+//   demo.exe --script FILE        runs a script in the guide's pseudo-script
+//                                 (demo/script.h) with the checks on, printing
+//                                 every finding and every stat: in a window
+//                                 the mouse drives, or with --play TOUR
+//                                 headless; --size W H for its screen
+//   demo.exe --docs FILE.md       runs every block of a doc (demo/docs.h) and
+//                                 writes the pictures they paint into --shots
 //
 //   --shots DIR    where pictures go: the scenario's marked frames, and in
 //                  interactive mode window.png and screen.png whenever a file
@@ -24,7 +31,9 @@
 #include <string>
 #include <vector>
 
+#include "docs.h"
 #include "editor.h"
+#include "script.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include "stb_image_write.h"
@@ -194,8 +203,124 @@ static void write_report(const std::string &path, const std::string &text)
 // ---- the two ways to run -------------------------------------------------------------------
 
 struct options {
-    std::string play, shots = ".", report;
+    std::string play, shots = ".", report, script, docs;
+    int w = demo::DOC_W, h = demo::DOC_H;
 };
+
+static bool read_text(const std::string &path, std::string &text)
+{
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        fprintf(stderr, "demo: cannot read %s\n", path.c_str());
+        return false;
+    }
+    std::stringstream all;
+    all << f.rdbuf();
+    text = all.str();
+    return true;
+}
+
+static void print_line(const std::string &line)
+{
+    printf("%s\n", line.c_str());
+    fflush(stdout);
+}
+
+// A script: with a tour, headless, writing the tour's shots; without one, in
+// a window the mouse drives until it is closed.
+static int run_script(const options &o)
+{
+    std::string text, tour_text, error;
+    demo::program p;
+    if (!read_text(o.script, text)) return 1;
+    if (!demo::parse_script(text, p, error)) {
+        fprintf(stderr, "demo: %s:%s\n", o.script.c_str(), error.substr(5).c_str());
+        return 1;
+    }
+    std::vector<demo::tour_frame> tour;
+    if (!o.play.empty() && (!read_text(o.play, tour_text) || !demo::parse_tour(tour_text, tour, error))) {
+        if (!error.empty()) fprintf(stderr, "demo: %s:%s\n", o.play.c_str(), error.substr(5).c_str());
+        return 1;
+    }
+    demo::script_session session(o.w, o.h);
+    HWND hwnd = o.play.empty() ? open_window() : nullptr;
+    if (o.play.empty() && !hwnd) {
+        fprintf(stderr, "demo: no window\n");
+        return 1;
+    }
+    size_t next = 0;
+    std::string shot;  // of the frame that just ran
+    int written = 0;
+    bool ok = true;
+    auto write_shot = [&] {
+        if (shot.empty()) return;
+        ok &= write_screen(o.shots + "\\" + shot + ".png", session.screen());
+        written++;
+        shot.clear();
+    };
+    demo::run_hooks hooks;
+    hooks.print = print_line;
+    hooks.show = [&] { present(hwnd, session.screen()); };
+    hooks.next_frame = [&](demo::tour_frame &f) {
+        write_shot();
+        if (!hwnd) {
+            if (next >= tour.size()) return false;
+            f = tour[next++];
+            shot = f.shot;
+            return true;
+        }
+        pump();
+        if (win.closed) return false;
+        f = {win.in.x, win.in.y, win.pressed, win.in.held || win.pressed, ""};
+        win.pressed = false;
+        Sleep(16);
+        return true;
+    };
+    demo::run_result r = session.run(p, hooks);
+    write_shot();
+    if (!r.ok) {
+        fprintf(stderr, "demo: %s:%s\n", o.script.c_str(), r.error.substr(5).c_str());
+        return 1;
+    }
+    printf("demo: ran %d frames, %zu findings, wrote %d pictures\n", r.frames, r.findings.size(), written);
+    return ok ? 0 : 1;
+}
+
+// Every case of a doc: the pictures go to --shots, and a case that fails to
+// run, or whose findings are not the ones it names, fails.
+static int run_docs(const options &o)
+{
+    std::string text, error;
+    std::vector<demo::doc_case> cases;
+    if (!read_text(o.docs, text)) return 1;
+    if (!demo::doc_cases(text, cases, error)) {
+        fprintf(stderr, "demo: %s:%s\n", o.docs.c_str(), error.substr(5).c_str());
+        return 1;
+    }
+    int failed = 0, pictures = 0;
+    for (const demo::doc_case &c : cases) {
+        demo::script_session session(demo::DOC_W, demo::DOC_H);
+        demo::run_result r = demo::run_script_text(session, c.script, c.tour);
+        std::string where = o.docs + ":" + std::to_string(c.line);
+        if (!r.ok) {
+            fprintf(stderr, "demo: %s: %s\n", where.c_str(), r.error.c_str());
+            failed++;
+            continue;
+        }
+        std::string judged = demo::judge_findings(c, r.findings);
+        if (!judged.empty()) {
+            fprintf(stderr, "demo: %s: %s\n", where.c_str(), judged.c_str());
+            failed++;
+        }
+        if (!c.picture.empty()) {
+            std::string name = c.picture.substr(c.picture.find_last_of('/') + 1);
+            if (!write_screen(o.shots + "\\" + name, session.screen())) failed++;
+            pictures++;
+        }
+    }
+    printf("demo: ran %zu blocks of %s, wrote %d pictures\n", cases.size(), o.docs.c_str(), pictures);
+    return failed ? 1 : 0;
+}
 
 static int interactive(const options &o)
 {
@@ -312,11 +437,23 @@ int main(int argc, char **argv)
             o.report = argv[++i];
         else if (a == "--gallery" && has_value)
             gallery_dir = argv[++i];
+        else if (a == "--script" && has_value)
+            o.script = argv[++i];
+        else if (a == "--docs" && has_value)
+            o.docs = argv[++i];
+        else if (a == "--size" && i + 2 < argc && atoi(argv[i + 1]) > 0 && atoi(argv[i + 2]) > 0 &&
+                 atoi(argv[i + 1]) <= 4096 && atoi(argv[i + 2]) <= 4096) {
+            o.w = atoi(argv[++i]);
+            o.h = atoi(argv[++i]);
+        }
         else {
-            fprintf(stderr, "usage: demo [--play FILE] [--shots DIR] [--report FILE] | --gallery DIR | --probe PNG X Y...\n");
+            fprintf(stderr, "usage: demo [--play FILE] [--shots DIR] [--report FILE] | --script FILE [--play TOUR] [--shots DIR] "
+                            "[--size W H] | --docs FILE.md --shots DIR | --gallery DIR | --probe PNG X Y...\n");
             return 2;
         }
     }
     if (!gallery_dir.empty()) return gallery(gallery_dir);
+    if (!o.script.empty()) return run_script(o);
+    if (!o.docs.empty()) return run_docs(o);
     return o.play.empty() ? interactive(o) : play(o);
 }

@@ -1,8 +1,8 @@
-// The gallery: one small picture of each widget kind, for the docs. Each is
-// painted by a freshly loaded library, so no picture depends on another.
+// The gallery: one small picture of each widget kind, for the export
+// reference. Each is painted by a freshly loaded library, so no picture
+// depends on another. The guide's pictures are painted from its own blocks
+// (demo.exe --docs).
 #include <cstdio>
-#include <functional>
-#include <initializer_list>
 #include <string>
 
 #include "hostsim.h"
@@ -32,20 +32,6 @@ struct sheet {
         h.call("z_bl_bt", press ? 512 : 0, held ? 1 : 0);
         h.stream("z_aDDbT", {items, xs, ys, folded, hot, drags});
         if (erase) h.call("z_sentakukuro", &s.ctx);
-    }
-    // The screen frame behind everything, as a script paints it once.
-    void backdrop() { h.call("z_demdy02", &s.ctx, s.w(), s.h()); }
-    // A gesture: a frame for each step, each running `calls` after its opening.
-    struct step {
-        int x, y;
-        bool press = false, held = false;
-    };
-    void play(std::initializer_list<step> steps, const std::function<void()> &calls)
-    {
-        for (const step &st : steps) {
-            frame(st.x, st.y, st.press, st.held);
-            calls();
-        }
     }
     bool save(const std::string &dir, const char *name) { return write_screen(dir + "\\" + name, s); }
 };
@@ -192,154 +178,12 @@ bool primitive_pictures(const std::string &dir)
     return p.save(dir, "primitives.png");
 }
 
-// ---- the pictures of the script authors' guide -----------------------------------------
-// Each is the screen at the end of the frames the guide's step describes,
-// called in the order the guide gives (or, for a mistake, in the wrong one).
-
-bool guide_pictures(const std::string &dir)
-{
-    bool ok = true;
-    {
-        // The frame loop: the backdrop once, then a window, the menu bar.
-        sheet p(320, 160);
-        p.backdrop();
-        p.frame(500, 500);
-        p.h.stream("z_mado", {"Hello", 0, 160, 60, 40, 30, 0});
-        p.h.stream("z_mado_mes", {"painted every frame", 0, 8, 8});
-        p.h.stream("z_bUt", {"File", 0, 2});
-        p.h.stream("z_a_bUt", {"Open", 0, 0});
-        p.h.stream("z_a_bUt", {"Quit", 0, 1});
-        p.h.call("z_sentaku", &p.s.ctx);
-        ok &= p.save(dir, "guide-frame.png");
-    }
-    {
-        // A first window with two buttons; the pointer clicks OK.
-        sheet p(260, 120);
-        auto window = [&] {
-            p.h.stream("z_mado", {"First window", 1, 200, 60, 20, 10, 0});
-            p.h.call("z_kuroiro", &p.s.ctx);
-            p.h.stream("z_mado_mes", {"Save the sprite?", 1, 8, 6});
-            int ok_clicked = p.h.stream("z_mado_button", {" OK", 1, 8, 30, 0, 0, 18, 0});
-            p.h.stream("z_mado_button", {" Cancel", 1, 80, 30, 0, 0, 10, 0});
-            p.h.call("z_sentaku", &p.s.ctx);
-            return ok_clicked;
-        };
-        p.frame(60, 90);
-        window();
-        p.frame(60, 90, true);
-        bool clicked = window() == -10;
-        ok &= clicked && p.save(dir, "guide-window.png");
-    }
-    {
-        // The menu bar: Edit is open and the pointer is over "Copy".
-        sheet p(300, 130);
-        p.backdrop();
-        const char *edit[] = {"Undo", "Cut", "Copy", "Paste"};
-        auto bar = [&] {
-            p.h.stream("z_bUt", {"File", 0, 2});
-            p.h.stream("z_a_bUt", {"Open", 0, 0});
-            p.h.stream("z_a_bUt", {"Quit", 0, 1});
-            p.h.stream("z_bUt", {"Edit", 1, 4});
-            for (int j = 0; j < 4; j++) p.h.stream("z_a_bUt", {edit[j], 1, j});
-            p.h.call("z_sentaku", &p.s.ctx);
-        };
-        p.play({{90, 8, true}, {100, 66}}, bar);
-        ok &= p.save(dir, "guide-menu.png");
-    }
-    {
-        // Dragging: window 1 folded, window 2 dragged by its title bar.
-        sheet p(340, 170);
-        p.backdrop();
-        script_array f{64};
-        f[1] = 1;
-        p.h.call("z_bl_mia", f.var());
-        auto windows = [&] {
-            p.h.stream("z_mado", {"Folded", 1, 120, 60, 10, 10, 0});
-            p.h.stream("z_mado", {"Dragged", 2, 140, 70, 150, 30, 0});
-            p.h.call("z_sentaku", &p.s.ctx);
-        };
-        p.play({{500, 500}, {190, 60, true, true}, {150, 80, false, true}}, windows);
-        ok &= p.save(dir, "guide-drag.png");
-    }
-    {
-        // The editor panels: the tabs in anim mode and its read-outs.
-        sheet p(332, 150);
-        p.backdrop();
-        script_array m{4};
-        m[0] = 2;
-        p.frame(500, 500);
-        p.h.stream("z_mado", {"Editor", 4, 304, 100, 4, 0, 0});
-        p.h.stream("z_mdbt01", {m});
-        p.h.stream("z_mdbt03", {3, 1, 8, 12, 1, 2});
-        p.h.call("z_sentaku", &p.s.ctx);
-        ok &= p.save(dir, "guide-editor.png");
-    }
-
-    // ---- mistakes, as they look on screen
-    {
-        // No z_sentakukuro while dragging: every outline stays behind.
-        sheet p(300, 150);
-        p.backdrop();
-        p.frame(500, 500, false, false, false);
-        p.h.stream("z_mado", {"Dragged", 0, 120, 50, 20, 10, 0});
-        p.frame(60, 40, true, true, false);
-        p.h.stream("z_mado", {"Dragged", 0, 120, 50, 20, 10, 0});
-        p.h.call("z_sentaku", &p.s.ctx);
-        for (int k = 1; k <= 4; k++) {
-            p.frame(60 + 25 * k, 40 + 12 * k, false, true, false);
-            p.h.stream("z_mado", {"Dragged", 0, 120, 50, 20, 10, 0});
-            p.h.call("z_sentaku", &p.s.ctx);
-        }
-        ok &= p.save(dir, "mistake-no-erase.png");
-    }
-    {
-        // Content before its window: the panel covers it, and in the frame
-        // of a drop it lands where the window stood before.
-        sheet p(300, 150);
-        p.backdrop();
-        auto frame_calls = [&] {
-            p.h.call("z_kuroiro", &p.s.ctx);
-            p.h.stream("z_mado_mes", {"content first", 0, 8, 8});
-            p.h.stream("z_mado", {"Moved", 0, 120, 50, 20, 10, 0});
-            p.h.call("z_sentaku", &p.s.ctx);
-        };
-        p.play({{500, 500}, {60, 40, true, true}, {200, 100, false, true}, {200, 100}, {200, 100}}, frame_calls);
-        ok &= p.save(dir, "mistake-content-first.png");
-    }
-    {
-        // A window painted after z_sentaku covers the outline.
-        sheet p(300, 150);
-        p.backdrop();
-        auto frame_calls = [&] {
-            p.h.stream("z_mado", {"Dragged", 0, 110, 50, 20, 10, 0});
-            p.h.call("z_sentaku", &p.s.ctx);
-            p.h.stream("z_mado", {"Late", 1, 120, 70, 150, 40, 0});
-        };
-        p.play({{500, 500}, {60, 40, true, true}, {140, 80, false, true}}, frame_calls);
-        ok &= p.save(dir, "mistake-after-outline.png");
-    }
-    {
-        // Items before their title: the open list covers their labels.
-        sheet p(200, 110);
-        p.backdrop();
-        auto bar = [&] {
-            p.h.stream("z_a_bUt", {"Open", 0, 0});
-            p.h.stream("z_a_bUt", {"Quit", 0, 1});
-            p.h.stream("z_bUt", {"File", 0, 2});
-            p.h.call("z_sentaku", &p.s.ctx);
-        };
-        p.play({{20, 8, true}, {150, 90}}, bar);
-        ok &= p.save(dir, "mistake-item-first.png");
-    }
-    return ok;
-}
-
 }  // namespace
 
 int gallery(const std::string &dir)
 {
     bool ok = window_pictures(dir) && menu_picture(dir) && editor_pictures(dir) && bevel_pictures(dir) &&
-              primitive_pictures(dir) && guide_pictures(dir);
+              primitive_pictures(dir);
     if (ok) printf("demo: gallery written to %s\n", dir.c_str());
     return ok ? 0 : 1;
 }

@@ -52,6 +52,7 @@ struct ui_state_block {
     int32_t drag_win;          // slot whose drag began last (z_mado)
     int32_t drag_w, drag_h;    // that window's size (z_mado)
     int32_t outline_timer;     // erase countdown (z_sentakukuro)
+    int32_t drag_erase_due;    // the countdown erases after a window drag (z_sentakukuro)
 
     // the menu bar: z_bUt, z_a_bUt, z_resetF_B
     int32_t menu_item_count[MENU_SLOTS];

@@ -128,7 +128,8 @@ static void erase_old_place(screen_ctx *s, int32_t k)
 // z_sentakukuro. The drag goes on only while the button word is exactly
 // "held" (a held value other than 1 ends it). The previous outline stood at
 // the pointer the previous frame latched. The erase of the old place comes
-// in the second call after the last one that saw the button held.
+// in the second call after the last one that saw the button held, or in the
+// first when that one brings a new press.
 TESMOR_API z_sentakukuro(screen_ctx *s, int32_t, int32_t, int32_t)
 {
     int32_t k = ui_state.drag_win;
@@ -137,6 +138,7 @@ TESMOR_API z_sentakukuro(screen_ctx *s, int32_t, int32_t, int32_t)
     int32_t sw = ui_state.screen_w, sh = ui_state.screen_h;
     for (bool folded : {true, false}) {
         if ((folded ? drag.folded : drag.open) != 1) continue;
+        ui_state.drag_erase_due = 1;
         if (ui_state.hold_bits != ui_state.button_mask) ui_state.drag_active = 0;
         int32_t dx = wsub(ui_state.prev_mouse_x, ui_state.win_grab_x0[k]);
         int32_t dy = wsub(ui_state.prev_mouse_y, ui_state.win_grab_y0[k]);
@@ -146,7 +148,17 @@ TESMOR_API z_sentakukuro(screen_ctx *s, int32_t, int32_t, int32_t)
         if (r.x1 < 3 || r.y1 < 23 || r.x2 > wsub(sw, 4) || r.y2 > wsub(sh, 4)) paint_screen_frame(s);
     }
 
-    if (ui_state.click_bits & BUTTON_BIT) {
+    bool pressed = (ui_state.click_bits & BUTTON_BIT) != 0;
+    // A press in the frame before a window drag's erase is due (the frame
+    // after the first one with the button up) restarts the countdown and
+    // takes the places anew: the erase still due is done now, at the old
+    // place, or the dropped or folded window keeps its old body on the
+    // backdrop.
+    if (pressed && ui_state.outline_timer == 2 && ui_state.drag_erase_due) {
+        erase_old_place(s, k);
+        ui_state.drag_erase_due = 0;
+    }
+    if (pressed) {
         for (int32_t i = 0; i < WIN_SLOTS; i++) {
             ui_state.snap_x[i] = ui_state.win_x[i];
             ui_state.snap_y[i] = ui_state.win_y[i];
@@ -154,6 +166,9 @@ TESMOR_API z_sentakukuro(screen_ctx *s, int32_t, int32_t, int32_t)
     }
     if (ui_state.hold_flag == 1) ui_state.outline_timer = 4;
     if (ui_state.outline_timer > 0) ui_state.outline_timer--;
-    if (ui_state.outline_timer == 1) erase_old_place(s, k);
+    if (ui_state.outline_timer == 1) {
+        erase_old_place(s, k);
+        ui_state.drag_erase_due = 0;
+    }
     return 0;
 }
