@@ -69,6 +69,19 @@ struct checked {
     void erase() { h->call("z_sentakukuro", &s->ctx); }
 };
 
+// The line of a frame begun after one that had no z_sentakukuro while a
+// window drag or its erase was pending.
+static std::string drag_calls_missing(int frame)
+{
+    char line[400];
+    snprintf(line, sizeof line,
+             "tesmor: frame %d, call 1: z_aDDbT(var, var, var, var, var, var): drag-calls-missing frame %d had no "
+             "z_sentakukuro while a window drag or a dropped window's erase was pending; the outline or the dragged "
+             "window's old place was left on the screen; call z_sentakukuro in every frame, right after z_aDDbT\n",
+             frame, frame - 1);
+    return line;
+}
+
 // Window 0 grabbed (folded first, or open) and released, and then left out
 // of the frames: no z_mado drops it, so its drag flag stays set after the
 // erase timer has run out. The frame after that has its z_sentakukuro only
@@ -320,11 +333,7 @@ TEST(checks, EachMistakeGivesItsLineAndDoneRightNone)
              c.frame(170, 70, false, true); c.window(); c.outline();
              c.input(170, 70, false, true); c.begin();
          },
-         [](checked &) { return std::string("tesmor: frame 4, call 1: z_aDDbT(var, var, var, var, var, var): "
-                                            "drag-calls-missing frame 3 had no z_sentakukuro while a window drag or a "
-                                            "dropped window's erase was pending; the outline or the dragged window's "
-                                            "old place was left on the screen; call z_sentakukuro in every frame, "
-                                            "right after z_aDDbT\n"); }},
+         [](checked &) { return drag_calls_missing(4); }},
         {"drag-calls-missing, no z_sentaku",
          [](checked &c) {
              c.frame(150, 60); c.window(); c.outline();
@@ -352,11 +361,7 @@ TEST(checks, EachMistakeGivesItsLineAndDoneRightNone)
              c.frame(170, 70, false, true); c.outline();
              c.input(170, 70, false, true); c.begin();
          },
-         [](checked &) { return std::string("tesmor: frame 4, call 1: z_aDDbT(var, var, var, var, var, var): "
-                                            "drag-calls-missing frame 3 had no z_sentakukuro while a window drag or a "
-                                            "dropped window's erase was pending; the outline or the dragged window's "
-                                            "old place was left on the screen; call z_sentakukuro in every frame, "
-                                            "right after z_aDDbT\n") + OUTLINE_MISSING_4; }},
+         [](checked &) { return drag_calls_missing(4) + OUTLINE_MISSING_4; }},
         {"drag-calls-missing, the erase after a drop",
          [](checked &c) {
              c.frame(150, 60); c.window(); c.outline();
@@ -375,25 +380,13 @@ TEST(checks, EachMistakeGivesItsLineAndDoneRightNone)
              c.input(170, 70); c.begin(); c.window(); c.outline();  // so this frame needs no z_sentakukuro
              c.input(170, 70); c.begin();
          },
-         [](checked &) { return std::string("tesmor: frame 6, call 1: z_aDDbT(var, var, var, var, var, var): "
-                                            "drag-calls-missing frame 5 had no z_sentakukuro while a window drag or a "
-                                            "dropped window's erase was pending; the outline or the dragged window's "
-                                            "old place was left on the screen; call z_sentakukuro in every frame, "
-                                            "right after z_aDDbT\n"); }},
+         [](checked &) { return drag_calls_missing(6); }},
         {"drag-calls-missing, an open window not yet dropped", [](checked &c) { drag_left_undropped(c, false, false); },
          [](checked &c) { drag_left_undropped(c, false, true); },
-         [](checked &) { return std::string("tesmor: frame 7, call 1: z_aDDbT(var, var, var, var, var, var): "
-                                            "drag-calls-missing frame 6 had no z_sentakukuro while a window drag or a "
-                                            "dropped window's erase was pending; the outline or the dragged window's "
-                                            "old place was left on the screen; call z_sentakukuro in every frame, "
-                                            "right after z_aDDbT\n"); }},
+         [](checked &) { return drag_calls_missing(7); }},
         {"drag-calls-missing, a folded window not yet dropped", [](checked &c) { drag_left_undropped(c, true, false); },
          [](checked &c) { drag_left_undropped(c, true, true); },
-         [](checked &) { return std::string("tesmor: frame 7, call 1: z_aDDbT(var, var, var, var, var, var): "
-                                            "drag-calls-missing frame 6 had no z_sentakukuro while a window drag or a "
-                                            "dropped window's erase was pending; the outline or the dragged window's "
-                                            "old place was left on the screen; call z_sentakukuro in every frame, "
-                                            "right after z_aDDbT\n"); }},
+         [](checked &) { return drag_calls_missing(7); }},
         {"content-before-window", [](checked &c) { c.frame(); c.h->stream("z_mado_boxf", {2, 0, 0, 5, 5}); c.window(2); },
          [](checked &c) { c.frame(); c.window(2); c.h->stream("z_mado_boxf", {2, 0, 0, 5, 5}); },
          [](checked &) { return std::string("tesmor: frame 1, call 3: z_mado_boxf(2, 0, 0, 5, 5): "
@@ -504,11 +497,7 @@ TEST(checks, EachMistakeGivesItsLineAndDoneRightNone)
         {"drag-calls-missing, a window's drag and not a button's click",
          [](checked &c) { press_then_no_erase(c, 150, 60, false); },
          [](checked &c) { press_then_no_erase(c, 130, 85, true); },
-         [](checked &) { return std::string("tesmor: frame 4, call 1: z_aDDbT(var, var, var, var, var, var): "
-                                            "drag-calls-missing frame 3 had no z_sentakukuro while a window drag or a "
-                                            "dropped window's erase was pending; the outline or the dragged window's "
-                                            "old place was left on the screen; call z_sentakukuro in every frame, "
-                                            "right after z_aDDbT\n"); }},
+         [](checked &) { return drag_calls_missing(4); }},
         // One mid-frame z_mouse is one line: the next frame's input after
         // z_sentaku is that frame's own.
         {"pointer-mid-frame, then the next frame's input",
