@@ -95,7 +95,7 @@ static struct {
     screen_ctx *screens[2];  // what get_screen handed out: the current screen, a source
     int32_t screen_ids[2];
     int n_screens;
-} now;
+} watched;
 
 static arg_stream relay;
 
@@ -133,38 +133,38 @@ static bool screen_id_of(int32_t record, int32_t &id)
 
 static void note(char kind, int32_t value, const char *text)
 {
-    if (now.n == MAX_FETCHED) return;
-    if (kind == 'i') now.ints[now.n_ints++] = now.n;
-    now.f[now.n++] = {kind, value, text};
+    if (watched.n == MAX_FETCHED) return;
+    if (kind == 'i') watched.ints[watched.n_ints++] = watched.n;
+    watched.f[watched.n++] = {kind, value, text};
 }
 
 static int32_t __cdecl relay_int(int32_t zero)
 {
-    int32_t v = now.host_record->get_int(zero);
+    int32_t v = watched.host_record->get_int(zero);
     note('i', v, nullptr);
     return v;
 }
 static const char *__cdecl relay_str()
 {
-    const char *s = now.host_record->get_str();
+    const char *s = watched.host_record->get_str();
     note('t', 0, s);
     return s;
 }
 static int32_t *__cdecl relay_var()
 {
-    int32_t *v = now.host_record->get_var();
+    int32_t *v = watched.host_record->get_var();
     note('v', v ? 1 : 0, nullptr);
     return v;
 }
 static screen_ctx *__cdecl relay_screen(int32_t id)
 {
-    screen_ctx *s = now.host_record->get_screen(id);
+    screen_ctx *s = watched.host_record->get_screen(id);
     learn_screen(s, id);
-    if (now.n_screens < 2) now.screens[now.n_screens] = s, now.screen_ids[now.n_screens++] = id;
+    if (watched.n_screens < 2) watched.screens[watched.n_screens] = s, watched.screen_ids[watched.n_screens++] = id;
     return s;
 }
 
-static int32_t int_arg(int k) { return k < now.n_ints ? now.f[now.ints[k]].value : 0; }
+static int32_t int_arg(int k) { return k < watched.n_ints ? watched.f[watched.ints[k]].value : 0; }
 
 // The arguments as the script passed them; a screen record by the id the
 // host gave it in a stream call, or else by its address.
@@ -174,21 +174,21 @@ static int describe_args(char *out, size_t size)
     auto put = [&](const char *fmt, auto... v) {
         if (w < (int)size) w += snprintf(out + w, size - (size_t)w, fmt, v...);
     };
-    if (!stream_form[now.id]) {
+    if (!stream_form[watched.id]) {
         for (int k = 0; k < 4; k++) {
             int32_t id = 0;
             if (k) put(", ");
-            if (export_args[now.id][k] == 'S' && now.args[k]) {
-                if (screen_id_of(now.args[k], id)) put("screen %ld", (long)id);
-                else put("screen 0x%08lx", (unsigned long)(uint32_t)now.args[k]);
+            if (export_args[watched.id][k] == 'S' && watched.args[k]) {
+                if (screen_id_of(watched.args[k], id)) put("screen %ld", (long)id);
+                else put("screen 0x%08lx", (unsigned long)(uint32_t)watched.args[k]);
             } else {
-                put("%ld", (long)now.args[k]);
+                put("%ld", (long)watched.args[k]);
             }
         }
         return w;
     }
-    for (int k = 0; k < now.n; k++) {
-        const fetched &f = now.f[k];
+    for (int k = 0; k < watched.n; k++) {
+        const fetched &f = watched.f[k];
         if (k) put(", ");
         if (f.kind == 'i') put("%ld", (long)f.value);
         else if (f.kind == 'v') put(f.value ? "var" : "null var");
@@ -228,7 +228,7 @@ static struct {
     int32_t reported_x[WIN_SLOTS], reported_y[WIN_SLOTS];  // xs and ys as this frame's z_aDDbT wrote them
     int32_t fed_at[WIN_SLOTS];       // the frame a window was last placed at its reported place
     int32_t fed_dx[WIN_SLOTS], fed_dy[WIN_SLOTS];  // and how far it walked then
-} order;
+} frame_order;
 
 // ---- repeats ------------------------------------------------------------------------------------
 
@@ -248,15 +248,15 @@ static bool report_now(uint32_t key, int32_t &more)
     for (repeat &r : repeats) {
         if (r.key == key) {
             r.count++;
-            if (order.frame - r.frame < 60 && tick - r.tick < 1000) return false;
+            if (frame_order.frame - r.frame < 60 && tick - r.tick < 1000) return false;
             more = r.count - 1;
-            r = {key, 0, order.frame, tick};
+            r = {key, 0, frame_order.frame, tick};
             return true;
         }
         if (!r.key && !free_slot) free_slot = &r;
     }
     if (!free_slot) free_slot = &repeats[key % 128];  // full: the newest takes a place
-    *free_slot = {key, 0, order.frame, tick};
+    *free_slot = {key, 0, frame_order.frame, tick};
     more = 0;
     return true;
 }
@@ -333,10 +333,10 @@ template <typename... T>
 static void finding(rule_id rule, int32_t index, nums fix, const char *fmt, T... v)
 {
     int32_t more = 0;
-    uint32_t key = 1u + (uint32_t)rule * 65536u + (uint32_t)now.id * 256u + ((uint32_t)index & 0xFFu);
+    uint32_t key = 1u + (uint32_t)rule * 65536u + (uint32_t)watched.id * 256u + ((uint32_t)index & 0xFFu);
     if (!report_now(key, more)) return;
-    int w = snprintf(line, sizeof line, "tesmor: frame %ld, call %ld: %s(", (long)order.frame, (long)order.call,
-                     export_names[now.id]);
+    int w = snprintf(line, sizeof line, "tesmor: frame %ld, call %ld: %s(", (long)frame_order.frame, (long)frame_order.call,
+                     export_names[watched.id]);
     w += describe_args(line + w, sizeof line - (size_t)w);
     w += snprintf(line + w, sizeof line - (size_t)w, "): %s ", rules[rule].id);
     if (w < (int)sizeof line) w += snprintf(line + w, sizeof line - (size_t)w, fmt, v...);
@@ -353,16 +353,16 @@ static void finding(rule_id rule, int32_t index, nums fix, const char *fmt, T...
 // A held input call, reported at its own call.
 static void finding_held(rule_id rule, const held_input &h, const char *what)
 {
-    export_id id = now.id;
-    int32_t args[4], call = order.call;
-    memcpy(args, now.args, sizeof args);
-    now.id = h.id;
-    memcpy(now.args, h.args, sizeof args);
-    order.call = h.call;
+    export_id id = watched.id;
+    int32_t args[4], call = frame_order.call;
+    memcpy(args, watched.args, sizeof args);
+    watched.id = h.id;
+    memcpy(watched.args, h.args, sizeof args);
+    frame_order.call = h.call;
     finding(rule, 0, {}, "%s", what);
-    now.id = id;
-    memcpy(now.args, args, sizeof args);
-    order.call = call;
+    watched.id = id;
+    memcpy(watched.args, args, sizeof args);
+    frame_order.call = call;
 }
 
 // Which argument of an export is a window slot, menu, item or toggle slot:
@@ -406,7 +406,7 @@ static constexpr bool indexes_are_indexes()
 }
 static_assert(indexes_are_indexes(), "an index rule names an argument that is no index");
 
-static int32_t index_value(int k) { return stream_form[indexes[k].id] ? int_arg(indexes[k].place) : now.args[indexes[k].place]; }
+static int32_t index_value(int k) { return stream_form[indexes[k].id] ? int_arg(indexes[k].place) : watched.args[indexes[k].place]; }
 
 // The window slot the call works on, or -1.
 static int32_t window_of(export_id id)
@@ -450,45 +450,45 @@ static bool outside(const screen_ctx *s, int32_t x, int32_t y, int32_t w, int32_
 // frame order is noted.
 static void check_this_call(int32_t error)
 {
-    export_id id = now.id;
+    export_id id = watched.id;
 
     for (int k = 0; k < (int)(sizeof indexes / sizeof *indexes); k++)
         if (indexes[k].id == id && !slot_ok(index_value(k)))
             finding(INDEX_RANGE, 0, {}, "the %s %ld is outside 0..15", indexes[k].what, (long)index_value(k));
 
     int screen_at = direct_place(id, 'S');
-    if (screen_at >= 0 && !now.args[screen_at]) finding(NULL_SCREEN, 0, {}, "the screen record is null");
-    if (stream_form[id] && !error && now.args[0]) {
-        if (now.n_screens >= 1 && !now.screens[0])
-            finding(NO_SCREEN, 0, {}, "the current screen id %ld names no screen", (long)now.screen_ids[0]);
-        if (now.n_screens >= 2 && !now.screens[1]) {
+    if (screen_at >= 0 && !watched.args[screen_at]) finding(NULL_SCREEN, 0, {}, "the screen record is null");
+    if (stream_form[id] && !error && watched.args[0]) {
+        if (watched.n_screens >= 1 && !watched.screens[0])
+            finding(NO_SCREEN, 0, {}, "the current screen id %ld names no screen", (long)watched.screen_ids[0]);
+        if (watched.n_screens >= 2 && !watched.screens[1]) {
             // The current screen is taken first, the source by its offset from it.
-            int32_t current = now.screen_ids[0], source = now.screen_ids[1];
+            int32_t current = watched.screen_ids[0], source = watched.screen_ids[1];
             finding(NO_SOURCE, 0, {(long)current}, "the source screen id %ld, the current screen %ld plus the offset "
                     "%ld, names no screen", (long)source, (long)current, (long)wsub(source, current));
         }
     }
-    for (int k = 0; k < now.n; k++)
-        if (now.f[k].kind == 'v' && !now.f[k].value)
+    for (int k = 0; k < watched.n; k++)
+        if (watched.f[k].kind == 'v' && !watched.f[k].value)
             finding(NULL_VARIABLE, k, {}, "argument %d is a null variable", k + 1);
     if (int k = direct_place(id, 'V'); k >= 0) {
-        const var_desc *v = (const var_desc *)(intptr_t)now.args[k];
+        const var_desc *v = (const var_desc *)(intptr_t)watched.args[k];
         if (!v || !v->value_ptr) finding(NULL_VARIABLE, 0, {}, "the variable %s", v ? "has no data" : "is null");
     }
-    if (int k = direct_place(id, 'P'); k >= 0 && !now.args[k]) finding(NULL_RESULT, 0, {}, "the result pointer is null");
-    if (int k = direct_place(id, 'B'); k >= 0 && !now.args[k]) finding(NULL_BUFFER, 0, {}, "the text buffer is null");
+    if (int k = direct_place(id, 'P'); k >= 0 && !watched.args[k]) finding(NULL_RESULT, 0, {}, "the result pointer is null");
+    if (int k = direct_place(id, 'B'); k >= 0 && !watched.args[k]) finding(NULL_BUFFER, 0, {}, "the text buffer is null");
 
-    if (id == EX_z_mado_color && (now.args[1] < 0 || now.args[1] > 3))
-        finding(THEME_RANGE, 0, {}, "the theme %ld is outside 0..3", (long)now.args[1]);
+    if (id == EX_z_mado_color && (watched.args[1] < 0 || watched.args[1] > 3))
+        finding(THEME_RANGE, 0, {}, "the theme %ld is outside 0..3", (long)watched.args[1]);
 
-    if ((id == EX_drawgcopy || id == EX_drawgcopyb) && !error && now.args[0]) {
+    if ((id == EX_drawgcopy || id == EX_drawgcopyb) && !error && watched.args[0]) {
         int32_t sx = int_arg(1), sy = int_arg(2), w = int_arg(3), h = int_arg(4), dx = int_arg(5), dy = int_arg(6);
         if (w <= 0 || h <= 0)
             finding(EMPTY_COPY, 0, {}, "the block is %ld x %ld", (long)w, (long)h);
-        else if (now.n_screens >= 2 && now.screens[0] && now.screens[1] &&
-                 (outside(now.screens[1], sx, sy, w, h) || outside(now.screens[0], dx, dy, w, h)))
+        else if (watched.n_screens >= 2 && watched.screens[0] && watched.screens[1] &&
+                 (outside(watched.screens[1], sx, sy, w, h) || outside(watched.screens[0], dx, dy, w, h)))
             finding(EMPTY_COPY, 0, {}, "the block lies wholly outside the %s screen",
-                    outside(now.screens[1], sx, sy, w, h) ? "source" : "current");
+                    outside(watched.screens[1], sx, sy, w, h) ? "source" : "current");
     }
 }
 
@@ -498,107 +498,107 @@ static void check_this_call(int32_t error)
 // a row, with no drag to move it, is a window that walks.
 static void check_fed_back(int32_t i)
 {
-    bool fed = !order.drag_pending && (order.placed_before >> i & 1) && int_arg(3) == order.reported_x[i] &&
-               int_arg(4) == order.reported_y[i];
-    int32_t dx = wsub(ui_state.win_x[i], order.reported_x[i]), dy = wsub(ui_state.win_y[i], order.reported_y[i]);
+    bool fed = !frame_order.drag_pending && (frame_order.placed_before >> i & 1) && int_arg(3) == frame_order.reported_x[i] &&
+               int_arg(4) == frame_order.reported_y[i];
+    int32_t dx = wsub(ui_state.win_x[i], frame_order.reported_x[i]), dy = wsub(ui_state.win_y[i], frame_order.reported_y[i]);
     if (!fed || (!dx && !dy)) {
-        order.fed_at[i] = 0;
+        frame_order.fed_at[i] = 0;
         return;
     }
-    if (order.fed_at[i] && order.fed_at[i] == order.frame - 1 && order.fed_dx[i] == dx && order.fed_dy[i] == dy)
+    if (frame_order.fed_at[i] && frame_order.fed_at[i] == frame_order.frame - 1 && frame_order.fed_dx[i] == dx && frame_order.fed_dy[i] == dy)
         finding(POSITION_FED_BACK, i, {}, "x and y are window %ld's xs and ys of the last frame (%ld, %ld), "
-                "and it walked by (%ld, %ld) in this frame and the one before", (long)i, (long)order.reported_x[i],
-                (long)order.reported_y[i], (long)dx, (long)dy);
-    order.fed_at[i] = order.frame;
-    order.fed_dx[i] = dx;
-    order.fed_dy[i] = dy;
+                "and it walked by (%ld, %ld) in this frame and the one before", (long)i, (long)frame_order.reported_x[i],
+                (long)frame_order.reported_y[i], (long)dx, (long)dy);
+    frame_order.fed_at[i] = frame_order.frame;
+    frame_order.fed_dx[i] = dx;
+    frame_order.fed_dy[i] = dy;
 }
 
 // The rules of the frame order, and the order noted.
 static void check_order(int32_t error)
 {
-    export_id id = now.id;
-    if (stream_form[id] && (error || !now.args[0])) return;  // the call did nothing: refused, or no record
-    if (id != EX_z_aDDbT) order.anything = true;
+    export_id id = watched.id;
+    if (stream_form[id] && (error || !watched.args[0])) return;  // the call did nothing: refused, or no record
+    if (id != EX_z_aDDbT) frame_order.anything = true;
 
-    if (!order.begun && widget(id))
+    if (!frame_order.begun && widget(id))
         finding(BEFORE_FIRST_FRAME, 0, {}, "no z_aDDbT has run yet");
 
     if (id == EX_z_mouse || id == EX_z_bl_bt) {
-        bool &seen = id == EX_z_mouse ? order.mouse : order.buttons;
+        bool &seen = id == EX_z_mouse ? frame_order.mouse : frame_order.buttons;
         if (seen) {
             finding(NO_FRAME_BEGIN, 0, {}, "called again with no z_aDDbT since the last time");
-        } else if (order.begun && !order.outlined && order.n_held < 4) {
-            held_input &h = order.held[order.n_held++];
+        } else if (frame_order.begun && !frame_order.outlined && frame_order.n_held < 4) {
+            held_input &h = frame_order.held[frame_order.n_held++];
             h.id = id;
-            memcpy(h.args, now.args, sizeof h.args);
-            h.call = order.call;
+            memcpy(h.args, watched.args, sizeof h.args);
+            h.call = frame_order.call;
         }
         seen = true;
     }
     if (id == EX_z_bl_bt) {
-        bool press_held = (now.args[0] & BUTTON_BIT) && now.args[1] == 1;
-        if (press_held && order.last_press_held)
+        bool press_held = (watched.args[0] & BUTTON_BIT) && watched.args[1] == 1;
+        if (press_held && frame_order.last_press_held)
             finding(PRESS_REPEATED, 0, {}, "the press (512) was sent again while the button stayed held");
-        order.last_press_held = press_held;
+        frame_order.last_press_held = press_held;
         // The held value is shifted up to the press bit's place; a 512 in
         // it is shifted out, unseen: the two words swapped.
-        if (now.args[1] & BUTTON_BIT)
+        if (watched.args[1] & BUTTON_BIT)
             finding(HELD_CARRIES_PRESS, 0, {}, "the held value %ld carries the press bit (512), which only the "
-                    "first argument gives", (long)now.args[1]);
+                    "first argument gives", (long)watched.args[1]);
     }
     if (id == EX_z_sentakukuro) {
-        if (order.window_painted) finding(ERASE_TOO_LATE, 0, {}, "a window was painted before it in this frame");
-        order.erased = true;
+        if (frame_order.window_painted) finding(ERASE_TOO_LATE, 0, {}, "a window was painted before it in this frame");
+        frame_order.erased = true;
     }
     if (id == EX_z_mado || id == EX_z_demdy04a) {
-        if (order.outlined) finding(WINDOW_AFTER_OUTLINE, 0, {}, "z_sentaku already drew the outline in this frame");
-        order.window_painted = true;
+        if (frame_order.outlined) finding(WINDOW_AFTER_OUTLINE, 0, {}, "z_sentaku already drew the outline in this frame");
+        frame_order.window_painted = true;
     }
     if (id == EX_z_sentaku) {
         // The input held since z_aDDbT came mid-frame. What follows z_sentaku
         // is the next frame's input.
-        for (int k = 0; k < order.n_held; k++)
-            finding_held(POINTER_MID_FRAME, order.held[k], "called after z_aDDbT and before z_sentaku");
-        order.n_held = 0;
-        order.mouse = order.buttons = false;
-        order.outlined = true;
+        for (int k = 0; k < frame_order.n_held; k++)
+            finding_held(POINTER_MID_FRAME, frame_order.held[k], "called after z_aDDbT and before z_sentaku");
+        frame_order.n_held = 0;
+        frame_order.mouse = frame_order.buttons = false;
+        frame_order.outlined = true;
     }
 
     int32_t slot = window_of(id);
-    if (slot_ok(slot) && !(order.mado >> slot & 1))
+    if (slot_ok(slot) && !(frame_order.mado >> slot & 1))
         finding(CONTENT_BEFORE_WINDOW, slot, {(long)slot}, "window %ld has had no z_mado in this frame", (long)slot);
     if (id == EX_z_mado && slot_ok(int_arg(0))) {
         int32_t i = int_arg(0);
-        if (order.mado >> i & 1)
+        if (frame_order.mado >> i & 1)
             finding(CALLED_TWICE, i, {}, "window %ld already had its z_mado in this frame", (long)i);
         else
             check_fed_back(i);
-        order.mado |= 1u << i;
+        frame_order.mado |= 1u << i;
     }
     if (id == EX_z_mado_button_o && slot_ok(int_arg(0)) && slot_ok(int_arg(7))) {
         int32_t t = int_arg(7);
-        if (order.toggles >> t & 1)
+        if (frame_order.toggles >> t & 1)
             finding(TOGGLE_SHARED, t, {}, "toggle slot %ld already has a toggle in this frame", (long)t);
-        order.toggles |= 1u << t;
+        frame_order.toggles |= 1u << t;
     }
     if (id == EX_z_bUt && slot_ok(int_arg(0))) {
         int32_t m = int_arg(0);
-        if (order.titles >> m & 1)
+        if (frame_order.titles >> m & 1)
             finding(CALLED_TWICE, m, {}, "title %ld already had its z_bUt in this frame", (long)m);
-        order.titles |= 1u << m;
-        order.items_given[m] = int_arg(1);
+        frame_order.titles |= 1u << m;
+        frame_order.items_given[m] = int_arg(1);
     }
     if (id == EX_z_a_bUt && slot_ok(int_arg(0)) && slot_ok(int_arg(1))) {
         int32_t m = int_arg(0), j = int_arg(1);
-        if (!(order.titles >> m & 1))
+        if (!(frame_order.titles >> m & 1))
             finding(ITEM_BEFORE_TITLE, m, {(long)m}, "title %ld has had no z_bUt in this frame", (long)m);
-        else if (j >= order.items_given[m])
+        else if (j >= frame_order.items_given[m])
             finding(ITEM_PAST_COUNT, m, {(long)m, (long)j + 1}, "item %ld is past the %ld items title %ld was given",
-                    (long)j, (long)order.items_given[m], (long)m);
+                    (long)j, (long)frame_order.items_given[m], (long)m);
     }
-    if (id == EX_z_resetF_B && slot_ok(now.args[0]) && slot_ok(now.args[1]))
-        order.chosen_at[now.args[0]][now.args[1]] = 0;
+    if (id == EX_z_resetF_B && slot_ok(watched.args[0]) && slot_ok(watched.args[1]))
+        frame_order.chosen_at[watched.args[0]][watched.args[1]] = 0;
 
     if (id == EX_z_aDDbT) {
         // A drag is under way while a drag flag is set or z_sentakukuro has
@@ -608,19 +608,19 @@ static void check_order(int32_t error)
         // timer of a drag seen before counts.
         bool dragging = ui_state.drag_active == 1;
         for (const drag_pair &d : ui_state.win_drag) dragging |= d.open == 1 || d.folded == 1;
-        if (dragging) order.drop_due = true;
-        else if (ui_state.outline_timer <= 1) order.drop_due = false;
-        order.drag_pending = dragging || (order.drop_due && ui_state.outline_timer > 1);
-        for (int32_t i = 0; i < WIN_SLOTS; i++) order.reported_x[i] = ui_state.win_x[i], order.reported_y[i] = ui_state.win_y[i];
+        if (dragging) frame_order.drop_due = true;
+        else if (ui_state.outline_timer <= 1) frame_order.drop_due = false;
+        frame_order.drag_pending = dragging || (frame_order.drop_due && ui_state.outline_timer > 1);
+        for (int32_t i = 0; i < WIN_SLOTS; i++) frame_order.reported_x[i] = ui_state.win_x[i], frame_order.reported_y[i] = ui_state.win_y[i];
         for (int32_t m = 0; m < MENU_SLOTS; m++)
             for (int32_t j = 0; j < ITEM_SLOTS; j++) {
-                int32_t &at = order.chosen_at[m][j];
+                int32_t &at = frame_order.chosen_at[m][j];
                 if (ui_state.menu_item_state[m][j] != 2) at = 0;
-                else if (!at) at = order.frame;
-                else if (order.frame - at >= 60)
+                else if (!at) at = frame_order.frame;
+                else if (frame_order.frame - at >= 60)
                     finding(CHOICE_NOT_CLEARED, m * 16 + j, {(long)m, (long)j},
                             "item %ld of menu %ld has been chosen for %ld frames", (long)j, (long)m,
-                            (long)(order.frame - at));
+                            (long)(frame_order.frame - at));
             }
     }
 }
@@ -630,19 +630,19 @@ static void check_order(int32_t error)
 // mistake, and the empty frame is missing nothing else.
 static void next_frame()
 {
-    bool again = order.begun && !order.anything;
-    bool ended = order.begun && !again;
-    bool no_erase = ended && order.drag_pending && !order.erased;
-    bool no_outline = ended && !order.outlined && (order.drag_pending || order.mado);
-    int32_t last = order.frame;
-    if (!again) order.placed_before = order.mado;
-    order.frame++;
-    order.call = 1;
-    order.begun = true;
-    order.anything = false;
-    order.mouse = order.buttons = order.erased = order.outlined = order.window_painted = false;
-    order.mado = order.titles = order.toggles = 0;
-    order.n_held = 0;  // input after a frame with no z_sentaku fed this frame
+    bool again = frame_order.begun && !frame_order.anything;
+    bool ended = frame_order.begun && !again;
+    bool no_erase = ended && frame_order.drag_pending && !frame_order.erased;
+    bool no_outline = ended && !frame_order.outlined && (frame_order.drag_pending || frame_order.mado);
+    int32_t last = frame_order.frame;
+    if (!again) frame_order.placed_before = frame_order.mado;
+    frame_order.frame++;
+    frame_order.call = 1;
+    frame_order.begun = true;
+    frame_order.anything = false;
+    frame_order.mouse = frame_order.buttons = frame_order.erased = frame_order.outlined = frame_order.window_painted = false;
+    frame_order.mado = frame_order.titles = frame_order.toggles = 0;
+    frame_order.n_held = 0;  // input after a frame with no z_sentaku fed this frame
     if (again) finding(FRAME_BEGUN_TWICE, 0, {}, "called again with nothing since the z_aDDbT before it");
     if (no_erase)
         finding(DRAG_CALLS_MISSING, 0, {}, "frame %ld had no z_sentakukuro while a window drag or a dropped "
@@ -651,15 +651,15 @@ static void next_frame()
 }
 int32_t checked_call(export_id id, tesmor_export fn, int32_t a, int32_t b, int32_t c, int32_t d)
 {
-    now.id = id;
-    now.args[0] = a, now.args[1] = b, now.args[2] = c, now.args[3] = d;
-    now.n = now.n_ints = now.n_screens = 0;
-    order.call++;
+    watched.id = id;
+    watched.args[0] = a, watched.args[1] = b, watched.args[2] = c, watched.args[3] = d;
+    watched.n = watched.n_ints = watched.n_screens = 0;
+    frame_order.call++;
     int32_t r;
     int32_t error = 0;
     if (stream_form[id] && a) {
-        now.host_record = (arg_stream *)(intptr_t)a;
-        relay = *now.host_record;
+        watched.host_record = (arg_stream *)(intptr_t)a;
+        relay = *watched.host_record;
         relay.get_int = relay_int;
         relay.get_str = relay_str;
         relay.get_var = relay_var;
