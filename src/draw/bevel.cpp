@@ -2,6 +2,8 @@
 // of the drawing kit, each a table of rows (see rows.h).
 #include "draw/rows.h"
 
+using namespace rows;  // the short names of the row tables
+
 static int32_t eval(coord c, const int32_t *p)
 {
     int32_t v = c.k;

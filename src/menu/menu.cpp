@@ -18,6 +18,8 @@
 #include "draw/rows.h"
 #include "state/ui_state.h"
 
+using namespace rows;  // the short names of the row tables
+
 constexpr int32_t ARMED = 3;
 constexpr int32_t ITEM_OVER = 1, ITEM_CHOSEN = 2;
 

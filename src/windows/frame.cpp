@@ -12,6 +12,8 @@
 #include "draw/rows.h"
 #include "windows/windows.h"
 
+using namespace rows;  // the short names of the row tables
+
 // The frame's face around the client area, before the panel's bevel lines:
 // relative to client_box(), each band stops one pixel short of it, and
 // reaches out to the body's face (body_box() less its two bottom rows).

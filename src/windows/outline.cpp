@@ -12,6 +12,8 @@
 #include "draw/rows.h"
 #include "windows/windows.h"
 
+using namespace rows;  // the short names of the row tables
+
 // ---- painters ---------------------------------------------------------------------------
 
 // Four bands 4 pixels wide along the rectangle's edges, in the current colour:
