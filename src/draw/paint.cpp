@@ -289,7 +289,7 @@ paint_choice text_choice(screen_ctx *s, int32_t x, int32_t y, const char *text, 
         // GDI blends each pixel with the one beneath: over each colour there,
         // the text as GDI paints it over that colour.
         int k = glyphs_backgrounds(**px, *t, x, y, plan);
-        if (k < 0) return BACKGROUND_NOT_FLAT;
+        if (k < 0) return BACKGROUND_TOO_MIXED;
         if (k == 0) return PAINT_DIRECT;  // GDI would write nothing the clip box lets through
         uint32_t generation = glyphs_generation();
         for (int j = 0; j < k; j++) {
