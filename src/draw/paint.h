@@ -44,7 +44,7 @@ enum paint_choice {
     FONT_NOT_KEPT,          // a font too large to keep, or one that could not be read
     TEXT_NOT_LEARNT,        // met only once so far, or it could not be kept
     TEXT_JUSTIFIED,         // the host set a justification
-    BACKGROUND_TOO_MIXED,    // a smoothed text over more colours than are kept for one text
+    BACKGROUND_TOO_MIXED,   // a smoothed text over more colours than are kept for one text
 };
 
 // A fill of FillRect's rectangle (left, top, right, bottom: right and bottom
