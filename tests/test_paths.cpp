@@ -75,7 +75,8 @@ struct call {
 };
 
 static const char *const words[] = {" OK", "Cancel", "File", "   edit", "Allani -2147483648", "x", "",
-                                    "The quick brown fox", "Patrn 3", "~!@#$%^&*()_+{}|:<>?"};
+                                    "The quick brown fox", "Patrn 3", "~!@#$%^&*()_+{}|:<>?",
+                                    "OK \x83\x65\x83\x5c\x83\x7c", "ab\x83"};  // Japanese, one cut short
 
 static call random_call(std::mt19937 &rng)
 {
@@ -88,7 +89,7 @@ static call random_call(std::mt19937 &rng)
         }
     };
     auto slot = [&] { return pick(0, 9) == 0 ? pick(-2, 18) : pick(0, 5); };
-    const char *text = words[pick(0, 9)];
+    const char *text = words[pick(0, (int)(sizeof words / sizeof *words) - 1)];
     std::vector<int32_t> c4 = {coord(), coord(), coord(), coord()};
     switch (pick(0, 40)) {
     case 0: return {"z_boxf", c4, nullptr};
@@ -447,6 +448,11 @@ TEST_F(paths, HostsOfEveryKindPaintBothPathsAlike)
     HFONT turned = font_with(13, [](LOGFONTA &lf) { lf.lfEscapement = lf.lfOrientation = 900; });
     HFONT grey = font_with(17, [](LOGFONTA &lf) { lf.lfQuality = ANTIALIASED_QUALITY; });
     HFONT cleartype = font_with(20, [](LOGFONTA &lf) { lf.lfQuality = CLEARTYPE_QUALITY; });
+    HFONT japanese = font_with(18, [](LOGFONTA &lf) {
+        lf.lfCharSet = SHIFTJIS_CHARSET;
+        lf.lfQuality = ANTIALIASED_QUALITY;
+        strcpy(lf.lfFaceName, "VL PGothic");
+    });
     auto transform = [](float m11, float m12, float m21, float m22, float dx, float dy) {
         return [=](HDC dc) {
             SetGraphicsMode(dc, GM_ADVANCED);
@@ -557,6 +563,7 @@ TEST_F(paths, HostsOfEveryKindPaintBothPathsAlike)
         {"an escapement", [turned](HDC dc) { SelectObject(dc, turned); }, true, false},
         {"a smoothed font", [grey](HDC dc) { SelectObject(dc, grey); }, true, true},
         {"a ClearType font", [cleartype](HDC dc) { SelectObject(dc, cleartype); }, true, true},
+        {"a smoothed Japanese font", [japanese](HDC dc) { SelectObject(dc, japanese); }, true, true},
         {"a justification", justify(3, 3), true, false},
         {"a justification's remainder", justify(2, 5), true, false},
         {"a justification taken back", justify(0, 0), true, true},
@@ -611,7 +618,7 @@ TEST_F(paths, HostsOfEveryKindPaintBothPathsAlike)
     }
     fast.reset();
     gdi.reset();
-    for (HFONT f : {underlined, struck, turned, grey, cleartype}) DeleteObject(f);
+    for (HFONT f : {underlined, struck, turned, grey, cleartype, japanese}) DeleteObject(f);
 }
 
 // ---- records, bitmaps, fonts and brushes that change under the library -----------------------
