@@ -107,6 +107,23 @@ void erase_closed_lists(screen_ctx *s)
 
 // ---- titles -----------------------------------------------------------------------------
 
+// A title and its list, call by call. z_bUt for title m runs every row that
+// matches it, top to bottom, each row seeing menu m as the rows above left it
+// ("open" is menu_open 1, "closed" 0):
+//
+//   pointer       press   menu m                      it does                                  menu m after
+//   -             -       closed                      drops its items' latch                   closed
+//   on title m    -       any                         lights the title                         -
+//   on title m    -       some list open (m's too)    slides that list here, any_open 1        open
+//   on title m    yes     closed                      opens the list                           open
+//   on title m    yes     open                        closes it, any_open 0                    closed
+//   off title m   -       title lit                   paints the title flat                    -
+//   off title m   yes     open                        closes it, any_open 0                    closed
+//   -             -       open                        paints the list, marks it shown          open
+//
+// A click on a title with another list open thus slides that list here and
+// closes it in the same call.
+
 // The cell and one column more, 65 columns: a title's last column is the
 // next title's first, and there both titles light up.
 static bool over_title(int32_t m)
@@ -119,6 +136,39 @@ static void close_menu(int32_t m)
 {
     ui_state.menu_open[m] = 0;
     ui_state.menu_any_open = 0;
+}
+
+// The first open list, m's own included, moves to title m.
+static void slide_open_list(int32_t m)
+{
+    for (int32_t k = 0; k < MENU_SLOTS; k++)
+        if (ui_state.menu_open[k] == 1) {
+            ui_state.menu_open[k] = 0;
+            ui_state.menu_open[m] = 1;
+            ui_state.menu_any_open = 1;
+            return;
+        }
+}
+
+static void click_on_title(int32_t m)
+{
+    if (ui_state.menu_open[m] == 0)
+        ui_state.menu_open[m] = 1;
+    else if (ui_state.menu_open[m] == 1)
+        close_menu(m);
+}
+
+static void light_title(screen_ctx *s, int32_t m)
+{
+    ui_state.menu_title_hot[m] = 1;
+    z_demdy01(s, 0, 0, m);
+}
+
+static void unlight_title(screen_ctx *s, int32_t m)
+{
+    if (ui_state.menu_title_hot[m] != 1) return;
+    paint_title_up(s, m);
+    ui_state.menu_title_hot[m] = 0;
 }
 
 // Fetched: text, m, n (the menu's item count). The label is written in the
@@ -136,26 +186,11 @@ int32_t z_bUt_body(screen_ctx *s, const char *text, int32_t m, int32_t n)
     draw_text(s, wadd(wmul(TITLE_PITCH, m), ui_state.menu_text_dx), ui_state.menu_text_y, text);
 
     if (over_title(m)) {
-        ui_state.menu_title_hot[m] = 1;
-        z_demdy01(s, 0, 0, m);
-        for (int32_t k = 0; k < MENU_SLOTS; k++)  // slide the open list here
-            if (ui_state.menu_open[k] == 1) {
-                ui_state.menu_open[k] = 0;
-                ui_state.menu_open[m] = 1;
-                ui_state.menu_any_open = 1;
-                break;
-            }
-        if (press_test()) {
-            if (ui_state.menu_open[m] == 0)
-                ui_state.menu_open[m] = 1;
-            else if (ui_state.menu_open[m] == 1)
-                close_menu(m);
-        }
+        light_title(s, m);
+        slide_open_list(m);
+        if (press_test()) click_on_title(m);
     } else {
-        if (ui_state.menu_title_hot[m] == 1) {
-            paint_title_up(s, m);
-            ui_state.menu_title_hot[m] = 0;
-        }
+        unlight_title(s, m);
         if (press_test() && ui_state.menu_open[m] == 1) close_menu(m);
     }
 
@@ -169,6 +204,25 @@ int32_t z_bUt_body(screen_ctx *s, const char *text, int32_t m, int32_t n)
 
 // ---- items ------------------------------------------------------------------------------
 
+// An item's choice, call by call. menu_item_armed[m] is the latch of menu m's
+// items: their calls arm it while the list is open, and z_bUt drops it when
+// it finds the menu closed. Since z_bUt closes a list before its items are
+// called, the latch holds through the items of the one frame whose click
+// closed the list, and that click can still choose an item. z_a_bUt for item
+// j runs the first row that matches:
+//
+//   menu m   latch   pointer on item j   press   item j's state   latch after
+//   open     -       yes                 yes     2 chosen         armed
+//   open     -       yes                 no      1 over           armed
+//   open     -       no                  -       0 idle           armed
+//   closed   armed   no                  -       0 idle           armed
+//   closed   armed   yes                 yes     2 chosen         0
+//   closed   armed   yes                 no      kept             armed
+//   closed   0       -                   -       kept             0
+//
+// Only an open menu's items are painted: lit under the pointer, and their
+// text on top.
+
 // Item j's zone is not its highlight: it reaches 2 columns further left and
 // 1 further right, and stands 2 rows higher, so the zone's top 2 rows light
 // the item with the pointer above its highlight, and the highlight's last
@@ -180,9 +234,19 @@ static bool over_item(int32_t m, int32_t j)
     return pointer_within(wsub(b.x1, 3), wsub(b.y1, 3), wadd(b.x2, 2), b.y2);
 }
 
-// Fetched: text, m, j. While the menu is open the item shows and tracks the
-// pointer; in the frame a click closed it, the armed latch records that
-// click as the item's choice.
+static void paint_item(screen_ctx *s, const char *text, int32_t m, int32_t j, bool over)
+{
+    box b = menu_item_box(cell(m), j);
+    if (over) {
+        z_aoiro(s, 0, 0, 0);
+        fill_box(s, b.x1, b.y1, b.x2, b.y2);
+        z_siroiro(s, 0, 0, 0);
+    }
+    draw_text(s, wadd(b.x1, 19), wadd(b.y1, 1), text);
+    z_kuroiro(s, 0, 0, 0);
+}
+
+// Fetched: text, m, j. The rows of the table above.
 int32_t z_a_bUt_body(screen_ctx *s, const char *text, int32_t m, int32_t j)
 {
     if (!slot_ok(m) || !slot_ok(j)) return 0;
@@ -191,17 +255,8 @@ int32_t z_a_bUt_body(screen_ctx *s, const char *text, int32_t m, int32_t j)
     int32_t &armed = ui_state.menu_item_armed[m];
     bool over = over_item(m, j);
     if (ui_state.menu_open[m] == 1) {
-        box b = menu_item_box(cell(m), j);
-        if (over) {
-            z_aoiro(s, 0, 0, 0);
-            fill_box(s, b.x1, b.y1, b.x2, b.y2);
-            z_siroiro(s, 0, 0, 0);
-            state = press_test() ? ITEM_CHOSEN : ITEM_OVER;
-        } else {
-            state = 0;
-        }
-        draw_text(s, wadd(b.x1, 19), wadd(b.y1, 1), text);
-        z_kuroiro(s, 0, 0, 0);
+        state = !over ? 0 : press_test() ? ITEM_CHOSEN : ITEM_OVER;
+        paint_item(s, text, m, j, over);
         armed = ARMED;
     } else if (ui_state.menu_open[m] == 0 && armed == ARMED) {
         if (!over)

@@ -127,11 +127,52 @@ static void erase_old_place(screen_ctx *s, int32_t k)
         paint_frame_with_box(s, sw, sh, x1, y1, x2, y2);
 }
 
+// The erase of the old place, call by call. outline_timer counts down the
+// calls after the last one that saw the button held; drag_erase_due is set by
+// each call that erases a window drag's outline and cleared by each erase of
+// the old place. A call runs the rows that match it, top to bottom:
+//
+//   timer  the call sees                  it does                                     timer after
+//   2      a press, a drag's erase due    erases the old place now, clears due        -
+//   any    a press                        takes every window's place anew             -
+//   any    the button held                sets the timer to 4 and counts it down      3
+//   3      the button up                  counts it down                              2
+//   2      the button up                  counts it down; at 1 erases the old place   1
+//                                         and clears due
+//   1, 0   the button up                  counts it down to 0, where it stays         0
+//
+// So the erase comes in the second call after the last one that saw the
+// button held, or in the first when that one brings a new press: a press
+// with the timer at 2 would take the places anew before the erase was done,
+// and the dropped or folded window would keep its old body on the backdrop.
+constexpr int32_t TIMER_HELD = 4;  // set while held, counted down in the same call
+constexpr int32_t ERASE_NEXT = 2;  // the next call without the button erases
+constexpr int32_t ERASE_AT = 1;    // reached by the call that erases
+
+static void erase_old_place_now(screen_ctx *s, int32_t k)
+{
+    erase_old_place(s, k);
+    ui_state.drag_erase_due = 0;
+}
+
+static void take_places()
+{
+    for (int32_t i = 0; i < WIN_SLOTS; i++) {
+        ui_state.snap_x[i] = ui_state.win_x[i];
+        ui_state.snap_y[i] = ui_state.win_y[i];
+    }
+}
+
+static int32_t next_timer(int32_t timer, bool held)
+{
+    if (held) timer = TIMER_HELD;
+    return timer > 0 ? timer - 1 : timer;
+}
+
 // z_sentakukuro. The drag goes on only while the button word is exactly
 // "held" (a held value other than 1 ends it). The previous outline stood at
-// the pointer the previous frame latched. The erase of the old place comes
-// in the second call after the last one that saw the button held, or in the
-// first when that one brings a new press.
+// the pointer the previous frame latched. The countdown follows, as its
+// table above has it.
 TESMOR_API z_sentakukuro(screen_ctx *s, int32_t, int32_t, int32_t)
 {
     int32_t k = ui_state.drag_win;
@@ -151,26 +192,9 @@ TESMOR_API z_sentakukuro(screen_ctx *s, int32_t, int32_t, int32_t)
     }
 
     bool pressed = (ui_state.click_bits & BUTTON_BIT) != 0;
-    // A press in the frame before a window drag's erase is due (the frame
-    // after the first one with the button up) restarts the countdown and
-    // takes the places anew: the erase still due is done now, at the old
-    // place, or the dropped or folded window keeps its old body on the
-    // backdrop.
-    if (pressed && ui_state.outline_timer == 2 && ui_state.drag_erase_due) {
-        erase_old_place(s, k);
-        ui_state.drag_erase_due = 0;
-    }
-    if (pressed) {
-        for (int32_t i = 0; i < WIN_SLOTS; i++) {
-            ui_state.snap_x[i] = ui_state.win_x[i];
-            ui_state.snap_y[i] = ui_state.win_y[i];
-        }
-    }
-    if (ui_state.hold_flag == 1) ui_state.outline_timer = 4;
-    if (ui_state.outline_timer > 0) ui_state.outline_timer--;
-    if (ui_state.outline_timer == 1) {
-        erase_old_place(s, k);
-        ui_state.drag_erase_due = 0;
-    }
+    if (pressed && ui_state.outline_timer == ERASE_NEXT && ui_state.drag_erase_due) erase_old_place_now(s, k);
+    if (pressed) take_places();
+    ui_state.outline_timer = next_timer(ui_state.outline_timer, ui_state.hold_flag == 1);
+    if (ui_state.outline_timer == ERASE_AT) erase_old_place_now(s, k);
     return 0;
 }
