@@ -58,6 +58,15 @@ static box bounds(const pixel_set &p)
     return b;
 }
 
+// Whether the window is hot with the pointer at (x, y).
+static bool window_hot(zones &t, int x, int y)
+{
+    t.input(x, y);
+    t.window();
+    t.frame_begin();
+    return t.hot[zones::SLOT] == 1;
+}
+
 TEST_F(zones, EachHotZoneStandsWhereItsPictureSays)
 {
     struct zone_case {
@@ -99,12 +108,7 @@ TEST_F(zones, EachHotZoneStandsWhereItsPictureSays)
         // The window's zone takes in its bottom row.
         {"window body",
          [](zones &t) { return t.picture([&] { t.window(); }); },
-         [](zones &t, int x, int y) {
-             t.input(x, y);
-             t.window();
-             t.frame_begin();
-             return t.hot[SLOT] == 1;
-         },
+         window_hot,
          {1, 1, -1, 0}},
         // Folded, it reaches one row below the bar.
         {"folded window",
@@ -112,12 +116,7 @@ TEST_F(zones, EachHotZoneStandsWhereItsPictureSays)
              t.fold(1);
              return t.picture([&] { t.window(); });
          },
-         [](zones &t, int x, int y) {
-             t.input(x, y);
-             t.window();
-             t.frame_begin();
-             return t.hot[SLOT] == 1;
-         },
+         window_hot,
          {1, 1, -1, 1}},
         // Without the face's top row, bottom row and right column.
         {"button face",

@@ -238,23 +238,33 @@ static learning open_text_scratch(scratch &s, HDC dc, const font_entry &f, const
     return open_scratch(s, dc, f.font, (int)w, (int)h) ? LEARNT : FAILED;
 }
 
+// The text painted by GDI in fg on its scratch, all of the one colour bg
+// (blue in the low byte) before; the scratch is open after LEARNT only.
+static learning text_on_scratch(scratch &s, HDC dc, const font_entry &f, const text_entry &t, COLORREF fg,
+                                uint32_t bg, int &pad)
+{
+    learning opened = open_text_scratch(s, dc, f, t, pad);
+    bool ok = opened == LEARNT && SetTextColor(s.dc, fg) != CLR_INVALID;
+    if (ok) {
+        uint8_t b0 = (uint8_t)bg, b1 = (uint8_t)(bg >> 8), b2 = (uint8_t)(bg >> 16);
+        for (size_t k = 0; k < (size_t)s.w * (size_t)s.h; k++)
+            s.bits[3 * k] = b0, s.bits[3 * k + 1] = b1, s.bits[3 * k + 2] = b2;
+        ok = TextOutA(s.dc, pad, pad, t.text, t.len);
+        GdiFlush();
+    }
+    if (ok) return LEARNT;
+    close_scratch(s);
+    return opened == UNSUITABLE ? UNSUITABLE : FAILED;
+}
+
 // The text painted by GDI white on black: its lit pixels are its mask, and
 // in a smoothed font the pixels GDI may write at all.
 static learning capture(HDC dc, font_entry &f, text_entry &t)
 {
     scratch s;
     int pad;
-    learning opened = open_text_scratch(s, dc, f, t, pad);
-    bool ok = opened == LEARNT;
-    if (ok) {
-        memset(s.bits, 0, (size_t)3 * (size_t)s.w * (size_t)s.h);
-        ok = TextOutA(s.dc, pad, pad, t.text, t.len);
-        GdiFlush();
-    }
-    if (!ok) {
-        close_scratch(s);
-        return opened == UNSUITABLE ? UNSUITABLE : FAILED;
-    }
+    if (learning l = text_on_scratch(s, dc, f, t, RGB(255, 255, 255), 0, pad); l != LEARNT) return l;
+    bool ok = true;
     int w = s.w, h = s.h;
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
     for (int y = 0; ok && y < h; y++)
@@ -305,19 +315,8 @@ static learning capture_painted(HDC dc, font_entry &f, const text_entry &shape, 
     if (store_used + need > STORE_BYTES) return FAILED;
     scratch s;
     int pad;
-    learning opened = open_text_scratch(s, dc, f, t, pad);
-    bool ok = opened == LEARNT && SetTextColor(s.dc, t.fg) != CLR_INVALID;
-    if (ok) {
-        uint8_t b0 = (uint8_t)t.bg, b1 = (uint8_t)(t.bg >> 8), b2 = (uint8_t)(t.bg >> 16);
-        for (size_t k = 0; k < (size_t)s.w * (size_t)s.h; k++)
-            s.bits[3 * k] = b0, s.bits[3 * k + 1] = b1, s.bits[3 * k + 2] = b2;
-        ok = TextOutA(s.dc, pad, pad, t.text, t.len);
-        GdiFlush();
-    }
-    if (!ok) {
-        close_scratch(s);
-        return opened == UNSUITABLE ? UNSUITABLE : FAILED;
-    }
+    if (learning l = text_on_scratch(s, dc, f, t, t.fg, t.bg, pad); l != LEARNT) return l;
+    bool ok = true;
     int bx0 = shape.x0 + pad, by0 = shape.y0 + pad, bx1 = bx0 + shape.w, by1 = by0 + shape.h;
     if (bx0 < 0 || by0 < 0 || bx1 > s.w || by1 > s.h) {  // not the scratch the shape was found on
         close_scratch(s);
