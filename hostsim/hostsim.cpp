@@ -37,6 +37,8 @@ bool script_array::guards_intact() const
 // A DDB's pixels are GDI's alone: they are read and written through a DC
 // of our own, with the bitmap taken out of the screen's DC for the while if
 // it is selected there (a bitmap is in one DC at a time).
+static uint32_t swap_red_blue(uint32_t c) { return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF); }
+
 static void with_ddb(const screen &s, bool write, std::vector<uint32_t> &rgbs)
 {
     HDC dc = s.ctx.buffer_dc;
@@ -52,11 +54,11 @@ static void with_ddb(const screen &s, bool write, std::vector<uint32_t> &rgbs)
     HDC mem = CreateCompatibleDC(nullptr);
     std::vector<uint32_t> bgrx(rgbs.size());
     if (write) {
-        for (size_t i = 0; i < rgbs.size(); i++) bgrx[i] = (rgbs[i] & 0xFF) << 16 | (rgbs[i] & 0xFF00) | (rgbs[i] >> 16 & 0xFF);
+        for (size_t i = 0; i < rgbs.size(); i++) bgrx[i] = swap_red_blue(rgbs[i]);
         SetDIBits(mem, s.bitmap, 0, (UINT)s.h(), bgrx.data(), &bi, DIB_RGB_COLORS);
     } else {
         GetDIBits(mem, s.bitmap, 0, (UINT)s.h(), bgrx.data(), &bi, DIB_RGB_COLORS);
-        for (size_t i = 0; i < rgbs.size(); i++) rgbs[i] = (bgrx[i] & 0xFF) << 16 | (bgrx[i] & 0xFF00) | (bgrx[i] >> 16 & 0xFF);
+        for (size_t i = 0; i < rgbs.size(); i++) rgbs[i] = swap_red_blue(bgrx[i]);
     }
     DeleteDC(mem);
     if (selected) SelectObject(dc, s.bitmap);
