@@ -465,7 +465,7 @@ static void check_this_call(int32_t error)
             // The current screen is taken first, the source by its offset from it.
             int32_t current = watched.screen_ids[0], source = watched.screen_ids[1];
             finding(NO_SOURCE, 0, {(long)current}, "the source screen id %ld, the current screen %ld plus the offset "
-                    "%ld, names no screen", (long)source, (long)current, (long)wsub(source, current));
+                    "%ld, names no screen", (long)source, (long)current, (long)(source - current));
         }
     }
     for (int k = 0; k < watched.n; k++)
@@ -500,7 +500,7 @@ static void check_fed_back(int32_t i)
 {
     bool fed = !frame_order.drag_pending && (frame_order.placed_before >> i & 1) && int_arg(3) == frame_order.reported_x[i] &&
                int_arg(4) == frame_order.reported_y[i];
-    int32_t dx = wsub(ui_state.win_x[i], frame_order.reported_x[i]), dy = wsub(ui_state.win_y[i], frame_order.reported_y[i]);
+    int32_t dx = ui_state.win_x[i] - frame_order.reported_x[i], dy = ui_state.win_y[i] - frame_order.reported_y[i];
     if (!fed || (!dx && !dy)) {
         frame_order.fed_at[i] = 0;
         return;

@@ -8,7 +8,7 @@ static int32_t eval(coord c, const int32_t *p)
 {
     int32_t v = c.k;
     for (int i = 0; i < 4; i++)
-        if (c.terms & (1 << i)) v = wadd(v, p[i]);
+        if (c.terms & (1 << i)) v += p[i];
     return v;
 }
 

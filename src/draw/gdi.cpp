@@ -12,7 +12,7 @@ void fill_box(screen_ctx *screen, int32_t x1, int32_t y1, int32_t x2, int32_t y2
     // No brush (none made yet on this screen, or its making failed): nothing
     // to paint with. FillRect would take a null brush for a system colour.
     if (!screen->fill_brush) return;
-    RECT r = {x1, y1, wadd(x2, 1), wadd(y2, 1)};
+    RECT r = {x1, y1, x2 + 1, y2 + 1};
     const raster *px;
     uint32_t bgr;
     if (fill_choice(screen, r, &px, &bgr) == PAINT_DIRECT) {
@@ -34,7 +34,7 @@ void flush_rect(screen_ctx *screen, int32_t x, int32_t y, int32_t w, int32_t h)
         old = SelectPalette(dc, screen->palette, FALSE);
         RealizePalette(dc);
     }
-    BitBlt(dc, wsub(x, screen->view_x), wsub(y, screen->view_y), w, h, screen->buffer_dc, x, y, SRCCOPY);
+    BitBlt(dc, x - screen->view_x, y - screen->view_y, w, h, screen->buffer_dc, x, y, SRCCOPY);
     if (screen->palette) SelectPalette(dc, old, FALSE);
     ReleaseDC(screen->window, dc);
 }

@@ -9,7 +9,7 @@ constexpr int32_t MAX_DOTS = 1024;
 void dotted_line(screen_ctx *screen, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     for (int32_t i = 0; i < MAX_DOTS; i++) {
-        int32_t x = wadd(x1, 2 * i), y = wadd(y1, 2 * i);
+        int32_t x = x1 + 2 * i, y = y1 + 2 * i;
         if (x >= x2 && y >= y2) return;
         if (x >= x2) x = x2;
         if (y >= y2) y = y2;
@@ -32,8 +32,8 @@ int32_t z_lline_body(screen_ctx *s, int32_t x1, int32_t y1, int32_t x2, int32_t 
 {
     fill_box(s, x1, y1, x2, y1);           // top
     fill_box(s, x1, y2, x2, y2);           // bottom
-    fill_box(s, x1, wadd(y1, 1), x1, y2);  // left
-    fill_box(s, x2, wadd(y1, 1), x2, y2);  // right
+    fill_box(s, x1, y1 + 1, x1, y2);  // left
+    fill_box(s, x2, y1 + 1, x2, y2);  // right
     return 0;
 }
 
@@ -42,7 +42,7 @@ TESMOR_API z_xline(screen_ctx *screen, int32_t x1, int32_t y, int32_t x2)
 {
     if (!screen) return 0;
     fill_box(screen, x1, y, x2, y);
-    flush_rect(screen, x1, y, wadd(wsub(x2, x1), 1), 1);
+    flush_rect(screen, x1, y, x2 - x1 + 1, 1);
     return 0;
 }
 
@@ -50,7 +50,7 @@ TESMOR_API z_yline(screen_ctx *screen, int32_t x, int32_t y1, int32_t y2)
 {
     if (!screen) return 0;
     fill_box(screen, x, y1, x, y2);
-    flush_rect(screen, x, y1, 1, wadd(wsub(y2, y1), 1));
+    flush_rect(screen, x, y1, 1, y2 - y1 + 1);
     return 0;
 }
 
@@ -61,8 +61,8 @@ TESMOR_API drw_btn(screen_ctx *screen, int32_t x, int32_t y, int32_t)
 {
     if (!screen) return 0;
     z_color(screen, 0, 0, 255);
-    z_xline(screen, x, y, wadd(x, 63));
-    z_yline(screen, x, y, wadd(y, 24));
+    z_xline(screen, x, y, x + 63);
+    z_yline(screen, x, y, y + 24);
     flush_rect(screen, x, y, 63, 24);
     return 0;
 }
@@ -86,11 +86,11 @@ int32_t z_lo_line_body(screen_ctx *s, int32_t x1, int32_t y1, int32_t x2, int32_
 void dotted_frame4(screen_ctx *screen, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     for (int32_t i = 0; i < 4; i++) {
-        int32_t l = wadd(x1, i), t = wadd(y1, i), r = wsub(x2, i), b = wsub(y2, i);
+        int32_t l = x1 + i, t = y1 + i, r = x2 - i, b = y2 - i;
         dotted_line(screen, l, t, r, t);            // top
         dotted_line(screen, l, b, r, b);            // bottom
-        dotted_line(screen, l, t, l, wadd(b, 1));   // left
-        dotted_line(screen, r, t, r, wadd(b, 1));   // right
+        dotted_line(screen, l, t, l, b + 1);   // left
+        dotted_line(screen, r, t, r, b + 1);   // right
     }
 }
 

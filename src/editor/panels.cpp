@@ -19,7 +19,7 @@ static void tab_face(screen_ctx *s, const char *text, int32_t k, int32_t tx, boo
 {
     if (ui_state.win_folded[EDITOR_WINDOW] != 0) return;
     box t = tab_box(k);
-    button b = make_button(s, text, EDITOR_WINDOW, t.x1, t.y1, wsub(t.x2, t.x1), wsub(t.y2, t.y1), tx, 0);
+    button b = make_button(s, text, EDITOR_WINDOW, t.x1, t.y1, t.x2 - t.x1, t.y2 - t.y1, tx, 0);
     paint_face(b, idle_sunken);
     if (!pointer_on(b)) return;
     if (press_test()) {
@@ -160,11 +160,11 @@ int32_t z_mdbt05_body(int32_t *dx, int32_t *dy)
 {
 
     box pad = pad_box(ui_state.win_x[PAD_WINDOW], ui_state.win_y[PAD_WINDOW]);
-    if (pointer_within(wsub(pad.x1, 1), wsub(pad.y1, 1), wadd(pad.x2, 1), wadd(pad.y2, 1))) {
+    if (pointer_within(pad.x1 - 1, pad.y1 - 1, pad.x2 + 1, pad.y2 + 1)) {
         if (press_test()) ui_state.pad_x0 = ui_state.mouse_x, ui_state.pad_y0 = ui_state.mouse_y;
         if (hold_test()) ui_state.pad_x = ui_state.mouse_x, ui_state.pad_y = ui_state.mouse_y;
     }
-    if (dx) *dx = wsub(ui_state.pad_x, ui_state.pad_x0);
-    if (dy) *dy = wsub(ui_state.pad_y, ui_state.pad_y0);
+    if (dx) *dx = ui_state.pad_x - ui_state.pad_x0;
+    if (dy) *dy = ui_state.pad_y - ui_state.pad_y0;
     return 0;
 }

@@ -14,8 +14,8 @@ constexpr int32_t PAD_WINDOW = 5;
 constexpr int32_t TAB_PITCH = 66;
 inline box tab_box(int32_t k)
 {
-    int32_t x = wmul(TAB_PITCH, wsub(k, 1));
-    return {x, 0, wadd(x, 63), 15};
+    int32_t x = TAB_PITCH * (k - 1);
+    return {x, 0, x + 63, 15};
 }
 
 // The drag pad over the pad window at (x, y): client columns 0..318 and rows
@@ -23,5 +23,5 @@ inline box tab_box(int32_t k)
 inline box pad_box(int32_t x, int32_t y)
 {
     box c = client_box(x, y, 319, 320);
-    return {c.x1, wadd(c.y1, 1), c.x2, c.y2};
+    return {c.x1, c.y1 + 1, c.x2, c.y2};
 }

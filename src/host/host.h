@@ -14,7 +14,6 @@
 #include <cstdint>
 
 #include "tesmor.h"
-#include "host/wrap.h"
 // Every export and every stream body, declared from the table of exports.
 #include "host/exports.h"
 
@@ -60,7 +59,7 @@ inline int32_t pending_error(const arg_stream *s)
 // The screen whose id is the current screen id plus offset, or null.
 inline screen_ctx *stream_screen(arg_stream *s, int32_t offset = 0)
 {
-    return s->cur_screen_id ? s->get_screen(wadd(*s->cur_screen_id, offset)) : nullptr;
+    return s->cur_screen_id ? s->get_screen(*s->cur_screen_id + offset) : nullptr;
 }
 
 inline screen_ctx *screen_offset::screen() const { return stream_screen(stream, offset); }

@@ -129,7 +129,7 @@ void erase_closed_lists(screen_ctx *s)
 static bool over_title(int32_t m)
 {
     box c = cell(m);
-    return pointer_within(wsub(c.x1, 1), wsub(c.y1, 1), wadd(c.x2, 2), wadd(c.y2, 1));
+    return pointer_within(c.x1 - 1, c.y1 - 1, c.x2 + 2, c.y2 + 1);
 }
 
 static void close_menu(int32_t m)
@@ -183,7 +183,7 @@ int32_t z_bUt_body(screen_ctx *s, const char *text, int32_t m, int32_t n)
     if (ui_state.menu_open[m] == 0) ui_state.menu_item_armed[m] = 0;
 
     ui_state.menu_item_count[m] = n;
-    draw_text(s, wadd(wmul(TITLE_PITCH, m), ui_state.menu_text_dx), ui_state.menu_text_y, text);
+    draw_text(s, TITLE_PITCH * m + ui_state.menu_text_dx, ui_state.menu_text_y, text);
 
     if (over_title(m)) {
         light_title(s, m);
@@ -231,7 +231,7 @@ int32_t z_bUt_body(screen_ctx *s, const char *text, int32_t m, int32_t n)
 static bool over_item(int32_t m, int32_t j)
 {
     box b = menu_item_box(cell(m), j);
-    return pointer_within(wsub(b.x1, 3), wsub(b.y1, 3), wadd(b.x2, 2), b.y2);
+    return pointer_within(b.x1 - 3, b.y1 - 3, b.x2 + 2, b.y2);
 }
 
 static void paint_item(screen_ctx *s, const char *text, int32_t m, int32_t j, bool over)
@@ -242,7 +242,7 @@ static void paint_item(screen_ctx *s, const char *text, int32_t m, int32_t j, bo
         fill_box(s, b.x1, b.y1, b.x2, b.y2);
         z_siroiro(s, 0, 0, 0);
     }
-    draw_text(s, wadd(b.x1, 19), wadd(b.y1, 1), text);
+    draw_text(s, b.x1 + 19, b.y1 + 1, text);
     z_kuroiro(s, 0, 0, 0);
 }
 

@@ -18,7 +18,7 @@ TESMOR_API z_bl_bt(int32_t buttons, int32_t held, int32_t, int32_t)
 {
     ui_state.click_bits = buttons;
     ui_state.hold_flag = held;
-    ui_state.hold_bits = wshl(held, 9);
+    ui_state.hold_bits = held << 9;  // bits pushed out past bit 31 are lost
     return 0;
 }
 

@@ -32,7 +32,7 @@ void paint_face(const button &b, bool sunken)
     else
         paint_bevel_raised(b.screen, fx, b.x, b.w, fy, b.y, b.h);
     box f = face_of(b);
-    draw_text(b.screen, wadd(f.x1, wadd(b.tx, sunken ? 2 : 1)), wadd(f.y1, wadd(b.ty, 2)), b.label);
+    draw_text(b.screen, f.x1 + b.tx + (sunken ? 2 : 1), f.y1 + b.ty + 2, b.label);
 }
 
 // The face without its top row, bottom row and right column: in client
@@ -41,7 +41,7 @@ bool pointer_on(const button &b)
 {
     if (ui_state.win_hot[b.i] != 1) return false;
     box f = face_of(b);
-    return pointer_within(wsub(f.x1, 1), f.y1, f.x2, f.y2);
+    return pointer_within(f.x1 - 1, f.y1, f.x2, f.y2);
 }
 
 static bool clicked(const button &b) { return pointer_on(b) && press_test(); }
@@ -72,7 +72,7 @@ int32_t z_mado_button_o_body(screen_ctx *s, const char *label, int32_t i, int32_
 {
     button b = make_button(s, label, i, x, y, w, h, tx, ty);
     if (!slot_ok(b.i) || !slot_ok(slot)) return 0;
-    int32_t idle = wneg(b.i);
+    int32_t idle = -b.i;
     if (ui_state.win_folded[b.i]) return idle;
     int32_t &state = ui_state.toggle_state[slot];
     paint_face(b, state != 0);

@@ -9,14 +9,14 @@
 void win_fill(screen_ctx *s, int32_t i, int32_t x, int32_t y, int32_t w, int32_t h)
 {
     if (ui_state.win_folded[i]) return;
-    int32_t x1 = wadd(client_x(i), x), y1 = wadd(client_y(i), y);
-    fill_box(s, x1, y1, wadd(x1, w), wadd(y1, h));
+    int32_t x1 = client_x(i) + x, y1 = client_y(i) + y;
+    fill_box(s, x1, y1, x1 + w, y1 + h);
 }
 
 void win_text(screen_ctx *s, const char *text, int32_t i, int32_t x, int32_t y)
 {
     if (ui_state.win_folded[i]) return;
-    draw_text(s, wadd(client_x(i), x), wadd(client_y(i), y), text);
+    draw_text(s, client_x(i) + x, client_y(i) + y, text);
 }
 
 int32_t z_mado_mes_body(screen_ctx *s, const char *text, int32_t i, int32_t x, int32_t y)
@@ -35,7 +35,7 @@ int32_t z_mado_boxf_body(screen_ctx *s, int32_t i, int32_t x, int32_t y, int32_t
 // between them (wrapping sums make that exact).
 int32_t z_mado_line_body(screen_ctx *s, int32_t i, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    if (slot_ok(i)) win_fill(s, i, x1, y1, wsub(x2, x1), wsub(y2, y1));
+    if (slot_ok(i)) win_fill(s, i, x1, y1, x2 - x1, y2 - y1);
     return 0;
 }
 
@@ -44,11 +44,11 @@ int32_t z_mado_lline_body(screen_ctx *s, int32_t i, int32_t x1, int32_t y1, int3
 {
     if (!slot_ok(i) || ui_state.win_folded[i]) return 0;
     int32_t cx = client_x(i), cy = client_y(i);
-    x1 = wadd(cx, x1), y1 = wadd(cy, y1), x2 = wadd(cx, x2), y2 = wadd(cy, y2);
+    x1 = cx + x1, y1 = cy + y1, x2 = cx + x2, y2 = cy + y2;
     fill_box(s, x1, y1, x2, y1);                      // top
-    fill_box(s, wadd(x1, 1), y2, x2, y2);             // bottom
-    fill_box(s, x1, wadd(y1, 1), x1, y2);             // left
-    fill_box(s, x2, wadd(y1, 1), x2, y2);             // right
+    fill_box(s, x1 + 1, y2, x2, y2);             // bottom
+    fill_box(s, x1, y1 + 1, x1, y2);             // left
+    fill_box(s, x2, y1 + 1, x2, y2);             // right
     return 0;
 }
 
@@ -60,6 +60,6 @@ int32_t z_mado_gcopy_body(screen_ctx *s, int32_t i, screen_offset source, int32_
     if (!slot_ok(i)) return 0;
     screen_ctx *src = source.screen();
     if (ui_state.win_folded[i] || !src) return 0;
-    blit_block(s, wadd(client_x(i), dx), wadd(client_y(i), dy), w, h, src, sx, sy);
+    blit_block(s, client_x(i) + dx, client_y(i) + dy, w, h, src, sx, sy);
     return 0;
 }

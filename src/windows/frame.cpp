@@ -46,7 +46,7 @@ TESMOR_API z_demdy04a(screen_ctx *s, int32_t i, int32_t w, int32_t h)
 static bool in_window(int32_t x, int32_t y, int32_t w, int32_t h, bool folded)
 {
     box b = body_box(x, y, w, folded ? 0 : h);
-    return pointer_within(b.x1, b.y1, b.x2, wadd(b.y2, 1));
+    return pointer_within(b.x1, b.y1, b.x2, b.y2 + 1);
 }
 
 // Both without their edge pixels.
@@ -82,8 +82,8 @@ static void fold_step(screen_ctx *s, int32_t i, int32_t w)
 static void drop(int32_t i)
 {
     ui_state.win_grab[i] = 0;
-    ui_state.win_off_x[i] = wadd(ui_state.win_off_x[i], ui_state.win_drag_dx[i]);
-    ui_state.win_off_y[i] = wadd(ui_state.win_off_y[i], ui_state.win_drag_dy[i]);
+    ui_state.win_off_x[i] += ui_state.win_drag_dx[i];
+    ui_state.win_off_y[i] += ui_state.win_drag_dy[i];
     ui_state.win_drag_dx[i] = 0;
     ui_state.win_drag_dy[i] = 0;
 }
@@ -135,7 +135,7 @@ static void paint_window(screen_ctx *s, int32_t i, const char *title, int32_t w,
     z_aoiro(s, 0, 0, 0);
     fill_box(s, t.x1, t.y1, t.x2, t.y2);
     z_siroiro(s, 0, 0, 0);
-    draw_text(s, wadd(t.x1, 2), wadd(t.y1, 1), title);
+    draw_text(s, t.x1 + 2, t.y1 + 1, title);
     z_demdy06(s, x, y, w);
 }
 
@@ -147,8 +147,8 @@ int32_t z_mado_body(screen_ctx *s, const char *title, int32_t i, int32_t w, int3
     if (!slot_ok(i)) return 0;
 
     int32_t &x = ui_state.win_x[i], &y = ui_state.win_y[i];
-    x = wadd(wadd(script_x, 3), ui_state.win_off_x[i]);
-    y = wadd(wadd(script_y, 21), ui_state.win_off_y[i]);
+    x = script_x + 3 + ui_state.win_off_x[i];
+    y = script_y + 21 + ui_state.win_off_y[i];
     if (y < 22) y = 21;
 
     // While an outline drag is under way every window only paints.

@@ -89,9 +89,9 @@ struct rect {
 // than the open window, and 20 rows high when it was folded.
 static rect outline_at(int32_t k, int32_t dx, int32_t dy, bool folded)
 {
-    int32_t x = wadd(ui_state.win_x[k], dx), y = wadd(ui_state.win_y[k], dy);
-    int32_t bottom = folded ? wadd(y, 20) : wadd(wadd(y, ui_state.drag_h), 20);
-    return {x, y, wadd(wadd(x, ui_state.drag_w), 8), bottom};
+    int32_t x = ui_state.win_x[k] + dx, y = ui_state.win_y[k] + dy;
+    int32_t bottom = folded ? y + 20 : y + ui_state.drag_h + 20;
+    return {x, y, x + ui_state.drag_w + 8, bottom};
 }
 
 // z_sentaku: the travel since the grab, and the outline there, for each
@@ -104,8 +104,8 @@ TESMOR_API z_sentaku(screen_ctx *s, int32_t, int32_t, int32_t)
     const drag_pair &drag = ui_state.win_drag[k];
     for (bool folded : {true, false}) {
         if ((folded ? drag.folded : drag.open) != 1) continue;
-        int32_t dx = wsub(ui_state.mouse_x, ui_state.win_grab_x0[k]);
-        int32_t dy = wsub(ui_state.mouse_y, ui_state.win_grab_y0[k]);
+        int32_t dx = ui_state.mouse_x - ui_state.win_grab_x0[k];
+        int32_t dy = ui_state.mouse_y - ui_state.win_grab_y0[k];
         ui_state.win_drag_dx[k] = dx;
         ui_state.win_drag_dy[k] = dy;
         z_haiiroii(s, 0, 0, 0);
@@ -121,7 +121,7 @@ static void erase_old_place(screen_ctx *s, int32_t k)
 {
     int32_t sw = ui_state.screen_w, sh = ui_state.screen_h;
     auto [x1, y1, x2, y2] = body_box(ui_state.snap_x[k], ui_state.snap_y[k], ui_state.drag_w, ui_state.drag_h);
-    if (x1 > 2 && x2 < wsub(sw, 3) && y1 > 2 && y2 < wsub(sh, 3))
+    if (x1 > 2 && x2 < sw - 3 && y1 > 2 && y2 < sh - 3)
         paint_dark_box(s, x1, y1, x2, y2);
     else
         paint_frame_with_box(s, sw, sh, x1, y1, x2, y2);
@@ -183,12 +183,12 @@ TESMOR_API z_sentakukuro(screen_ctx *s, int32_t, int32_t, int32_t)
         if ((folded ? drag.folded : drag.open) != 1) continue;
         ui_state.drag_erase_due = 1;
         if (ui_state.hold_bits != ui_state.button_mask) ui_state.drag_active = 0;
-        int32_t dx = wsub(ui_state.prev_mouse_x, ui_state.win_grab_x0[k]);
-        int32_t dy = wsub(ui_state.prev_mouse_y, ui_state.win_grab_y0[k]);
+        int32_t dx = ui_state.prev_mouse_x - ui_state.win_grab_x0[k];
+        int32_t dy = ui_state.prev_mouse_y - ui_state.win_grab_y0[k];
         rect r = outline_at(k, dx, dy, folded);
         z_haiiroi(s, 0, 0, 0);
         paint_outline4(s, r.x1, r.y1, r.x2, r.y2);
-        if (r.x1 < 3 || r.y1 < 23 || r.x2 > wsub(sw, 4) || r.y2 > wsub(sh, 4)) paint_screen_frame(s);
+        if (r.x1 < 3 || r.y1 < 23 || r.x2 > sw - 4 || r.y2 > sh - 4) paint_screen_frame(s);
     }
 
     bool pressed = (ui_state.click_bits & BUTTON_BIT) != 0;
