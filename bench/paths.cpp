@@ -70,6 +70,25 @@ struct reference {
     }
 };
 
+// How many of one frame's texts the direct path wrote into the pixels and how
+// many it left to GDI. Through GDI every text is one TextOutA; on the direct
+// path a learnt text makes none on the screen, so those it makes are the
+// texts that went to GDI (a steady frame learns nothing on a scratch).
+template <class Fast, class Gdi>
+static void texts_of(const char *name, hostsim::host &fast, hostsim::host &gdi, Fast fast_frame, Gdi gdi_frame)
+{
+    long went[2];
+    hostsim::host *both[2] = {&fast, &gdi};
+    for (int k = 0; k < 2; k++) {
+        hooks::set_gdi_mode(both[k]->module(), hooks::gdi_mode::counted);
+        hooks::counts = {};
+        k ? gdi_frame() : fast_frame();
+        went[k] = hooks::counts.texts;
+        hooks::set_gdi_mode(both[k]->module(), hooks::gdi_mode::real);
+    }
+    printf("%s: %ld of %ld texts written direct, %ld through GDI\n", name, went[1] - went[0], went[1], went[0]);
+}
+
 static void frames()
 {
     auto fast = load(false), gdi = load(true);
@@ -98,6 +117,8 @@ static void frames()
         auto [tf, tg] = paired_us([&] { a.frame(160, 80, false); }, [&] { b.frame(160, 80, false); }, 5);
         printf("reference interface in Tahoma 24, smoothed: %.1f us direct, %.1f us through GDI\n", tf, tg);
         report("reference interface in a smoothed font, fast / GDI", tf / tg, 0.35);
+        texts_of("reference interface in a smoothed font", *fast, *gdi, [&] { a.frame(160, 80, false); },
+                 [&] { b.frame(160, 80, false); });
     }
     {
         reference a(*fast, japanese, true), b(*gdi, japanese, true);
@@ -105,6 +126,8 @@ static void frames()
         auto [tf, tg] = paired_us([&] { a.frame(160, 80, false); }, [&] { b.frame(160, 80, false); }, 5);
         printf("reference interface in Japanese, VL PGothic 20, smoothed: %.1f us direct, %.1f us through GDI\n", tf, tg);
         report("reference interface with Japanese labels, fast / GDI", tf / tg, 0.35);
+        texts_of("reference interface with Japanese labels", *fast, *gdi, [&] { a.frame(160, 80, false); },
+                 [&] { b.frame(160, 80, false); });
     }
     {
         demo::editor a(*fast), b(*gdi);
@@ -117,6 +140,7 @@ static void frames()
         auto [tf, tg] = paired_us([&] { a.frame(steady); }, [&] { b.frame(steady); }, 5);
         printf("editor frame in Tahoma 24, smoothed: %.1f us direct, %.1f us through GDI\n", tf, tg);
         report("editor frame in a smoothed font, fast / GDI", tf / tg, 0.2);
+        texts_of("editor frame in a smoothed font", *fast, *gdi, [&] { a.frame(steady); }, [&] { b.frame(steady); });
         // Once learnt, a frame paints nothing new on a scratch: the store
         // never starts again.
         hooks::set_gdi_mode(fast->module(), hooks::gdi_mode::counted);
@@ -148,7 +172,7 @@ static void button_and_fill()
     };
     auto [bf, bg] = paired_us([&] { button(*fast, " Button"); }, [&] { button(*gdi, " Button"); }, 50);
     printf("a window button: %.2f us direct, %.2f us through GDI\n", bf, bg);
-    report("one window button, fast / GDI", bf / bg, 0.2);
+    figure("one window button, fast / GDI", bf / bg, "x");  // no goal: its cost is the contract's own (below)
     // Where the time of the direct button goes: the label's space makes the
     // text path ask GDI whether the DC justifies text, and the face makes
     // four colour calls, each of which makes and deletes a brush and a pen.
