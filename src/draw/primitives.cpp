@@ -87,10 +87,10 @@ void dotted_frame4(screen_ctx *screen, int32_t x1, int32_t y1, int32_t x2, int32
 {
     for (int32_t i = 0; i < 4; i++) {
         int32_t l = x1 + i, t = y1 + i, r = x2 - i, b = y2 - i;
-        dotted_line(screen, l, t, r, t);            // top
-        dotted_line(screen, l, b, r, b);            // bottom
-        dotted_line(screen, l, t, l, b + 1);   // left
-        dotted_line(screen, r, t, r, b + 1);   // right
+        dotted_line(screen, l, t, r, t);      // top
+        dotted_line(screen, l, b, r, b);      // bottom
+        dotted_line(screen, l, t, l, b + 1);  // left
+        dotted_line(screen, r, t, r, b + 1);  // right
     }
 }
 

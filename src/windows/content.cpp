@@ -45,10 +45,10 @@ int32_t z_mado_lline_body(screen_ctx *s, int32_t i, int32_t x1, int32_t y1, int3
     if (!slot_ok(i) || ui_state.win_folded[i]) return 0;
     int32_t cx = client_x(i), cy = client_y(i);
     x1 = cx + x1, y1 = cy + y1, x2 = cx + x2, y2 = cy + y2;
-    fill_box(s, x1, y1, x2, y1);                      // top
-    fill_box(s, x1 + 1, y2, x2, y2);             // bottom
-    fill_box(s, x1, y1 + 1, x1, y2);             // left
-    fill_box(s, x2, y1 + 1, x2, y2);             // right
+    fill_box(s, x1, y1, x2, y1);      // top
+    fill_box(s, x1 + 1, y2, x2, y2);  // bottom
+    fill_box(s, x1, y1 + 1, x1, y2);  // left
+    fill_box(s, x2, y1 + 1, x2, y2);  // right
     return 0;
 }
 
