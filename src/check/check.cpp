@@ -514,114 +514,203 @@ static void check_fed_back(int32_t i)
     frame_order.fed_dy[i] = dy;
 }
 
-// The rules of the frame order, and the order noted.
+// The frame order, call by call. A call that did something (not refused,
+// its record not null) runs the first three rows where they match it, then
+// its own export's rows, top to bottom. A row that names a slot (i, t, m, j)
+// runs only with that slot in 0..15.
+//
+//   call                needs                                   finding if not         marks in frame_order
+//   all but z_aDDbT     -                                       -                      anything
+//   a widget            a z_aDDbT, ever                         before-first-frame     -
+//   window i's content  window i's z_mado in this frame         content-before-window  -
+//   z_mouse, z_bl_bt    none of its kind since z_aDDbT or       no-frame-begin         mouse or buttons; held if new
+//                       z_sentaku                                                      and after z_aDDbT, before
+//                                                                                      z_sentaku
+//   z_bl_bt             no held press (512, 1) twice in a row   press-repeated         last_press_held
+//                       no 512 in the held value                held-carries-press     -
+//   z_sentakukuro       no window painted in this frame         erase-too-late         erased
+//   z_mado, z_demdy04a  no z_sentaku in this frame              window-after-outline   window_painted
+//   z_mado              no z_mado for window i in this frame    called-twice           mado bit i
+//                       else: x, y not fed back from xs, ys     position-fed-back      fed_at, fed_dx, fed_dy
+//   z_sentaku           no input held since z_aDDbT             pointer-mid-frame      outlined; held, mouse,
+//                                                                                      buttons cleared
+//   z_mado_button_o     no toggle at slot t in this frame       toggle-shared          toggles bit t
+//   z_bUt               no z_bUt for title m in this frame      called-twice           titles bit m, items_given[m]
+//   z_a_bUt             title m's z_bUt in this frame           item-before-title      -
+//                       else: item j below its count            item-past-count        -
+//   z_resetF_B          -                                       -                      chosen_at[m][j] cleared
+//   z_aDDbT             no item chosen for 60 frames            choice-not-cleared     drop_due, drag_pending,
+//                                                                                      reported_x, _y, chosen_at
+//
+// A widget is z_mado, a window's content, z_bUt, z_a_bUt, z_sentaku or
+// z_sentakukuro. The content of window i is z_mado_mes to z_mado_button_o
+// for it, and the editor's z_mdbt01 to z_mdbt04 for window 4, z_mdbt05 for 5.
+//
+// Ahead of all its rows, z_aDDbT ends the frame before it (next_frame). A
+// frame with no call since its z_aDDbT is frame-begun-twice, and nothing
+// more; any other frame's mado bits become placed_before, and it is
+// drag-calls-missing with a drag pending at its begin and no z_sentakukuro,
+// and outline-missing with no z_sentaku while a drag was pending or a z_mado
+// ran (before the first z_aDDbT there is no frame to judge). Then every mark
+// "in this frame", the held input and anything are cleared, and the new
+// frame is at call 1.
+
+// z_mouse, z_bl_bt; `seen` is the mark of the call's kind.
+static void on_input(bool &seen)
+{
+    if (seen) {
+        finding(NO_FRAME_BEGIN, 0, {}, "called again with no z_aDDbT since the last time");
+    } else if (frame_order.begun && !frame_order.outlined && frame_order.n_held < 4) {
+        held_input &h = frame_order.held[frame_order.n_held++];
+        h.id = watched.id;
+        memcpy(h.args, watched.args, sizeof h.args);
+        h.call = frame_order.call;
+    }
+    seen = true;
+}
+
+// z_bl_bt's button word.
+static void on_button_word()
+{
+    bool press_held = (watched.args[0] & BUTTON_BIT) && watched.args[1] == 1;
+    if (press_held && frame_order.last_press_held)
+        finding(PRESS_REPEATED, 0, {}, "the press (512) was sent again while the button stayed held");
+    frame_order.last_press_held = press_held;
+    // The held value is shifted up to the press bit's place; a 512 in
+    // it is shifted out, unseen: the two words swapped.
+    if (watched.args[1] & BUTTON_BIT)
+        finding(HELD_CARRIES_PRESS, 0, {}, "the held value %ld carries the press bit (512), which only the "
+                "first argument gives", (long)watched.args[1]);
+}
+
+// z_sentakukuro.
+static void on_erase()
+{
+    if (frame_order.window_painted) finding(ERASE_TOO_LATE, 0, {}, "a window was painted before it in this frame");
+    frame_order.erased = true;
+}
+
+// z_mado, z_demdy04a: a call that paints a window.
+static void on_window()
+{
+    if (frame_order.outlined) finding(WINDOW_AFTER_OUTLINE, 0, {}, "z_sentaku already drew the outline in this frame");
+    frame_order.window_painted = true;
+}
+
+// z_mado for window i.
+static void on_mado()
+{
+    int32_t i = int_arg(0);
+    if (!slot_ok(i)) return;
+    if (frame_order.mado >> i & 1)
+        finding(CALLED_TWICE, i, {}, "window %ld already had its z_mado in this frame", (long)i);
+    else
+        check_fed_back(i);
+    frame_order.mado |= 1u << i;
+}
+
+// z_sentaku. The input held since z_aDDbT came mid-frame. What follows
+// z_sentaku is the next frame's input.
+static void on_outline()
+{
+    for (int k = 0; k < frame_order.n_held; k++)
+        finding_held(POINTER_MID_FRAME, frame_order.held[k], "called after z_aDDbT and before z_sentaku");
+    frame_order.n_held = 0;
+    frame_order.mouse = frame_order.buttons = false;
+    frame_order.outlined = true;
+}
+
+// z_mado_button_o for window i at toggle slot t.
+static void on_toggle()
+{
+    int32_t t = int_arg(7);
+    if (!slot_ok(int_arg(0)) || !slot_ok(t)) return;
+    if (frame_order.toggles >> t & 1)
+        finding(TOGGLE_SHARED, t, {}, "toggle slot %ld already has a toggle in this frame", (long)t);
+    frame_order.toggles |= 1u << t;
+}
+
+// z_bUt for title m.
+static void on_title()
+{
+    int32_t m = int_arg(0);
+    if (!slot_ok(m)) return;
+    if (frame_order.titles >> m & 1)
+        finding(CALLED_TWICE, m, {}, "title %ld already had its z_bUt in this frame", (long)m);
+    frame_order.titles |= 1u << m;
+    frame_order.items_given[m] = int_arg(1);
+}
+
+// z_a_bUt for item j of title m.
+static void on_item()
+{
+    int32_t m = int_arg(0), j = int_arg(1);
+    if (!slot_ok(m) || !slot_ok(j)) return;
+    if (!(frame_order.titles >> m & 1))
+        finding(ITEM_BEFORE_TITLE, m, {(long)m}, "title %ld has had no z_bUt in this frame", (long)m);
+    else if (j >= frame_order.items_given[m])
+        finding(ITEM_PAST_COUNT, m, {(long)m, (long)j + 1}, "item %ld is past the %ld items title %ld was given",
+                (long)j, (long)frame_order.items_given[m], (long)m);
+}
+
+// z_resetF_B for item j of menu m.
+static void on_reset()
+{
+    int32_t m = watched.args[0], j = watched.args[1];
+    if (slot_ok(m) && slot_ok(j)) frame_order.chosen_at[m][j] = 0;
+}
+
+// z_aDDbT, in the frame it begins.
+static void on_frame_begin()
+{
+    // A drag is under way while a drag flag is set or z_sentakukuro has
+    // not yet ended it. After it, the old place is erased by the
+    // z_sentakukuro that takes the timer from 2 to 1. The timer starts
+    // with any held button, a click on a push button too, so only the
+    // timer of a drag seen before counts.
+    bool dragging = ui_state.drag_active == 1;
+    for (const drag_pair &d : ui_state.win_drag) dragging |= d.open == 1 || d.folded == 1;
+    if (dragging) frame_order.drop_due = true;
+    else if (ui_state.outline_timer <= 1) frame_order.drop_due = false;
+    frame_order.drag_pending = dragging || (frame_order.drop_due && ui_state.outline_timer > 1);
+    for (int32_t i = 0; i < WIN_SLOTS; i++) frame_order.reported_x[i] = ui_state.win_x[i], frame_order.reported_y[i] = ui_state.win_y[i];
+    for (int32_t m = 0; m < MENU_SLOTS; m++)
+        for (int32_t j = 0; j < ITEM_SLOTS; j++) {
+            int32_t &at = frame_order.chosen_at[m][j];
+            if (ui_state.menu_item_state[m][j] != 2) at = 0;
+            else if (!at) at = frame_order.frame;
+            else if (frame_order.frame - at >= 60)
+                finding(CHOICE_NOT_CLEARED, m * 16 + j, {(long)m, (long)j},
+                        "item %ld of menu %ld has been chosen for %ld frames", (long)j, (long)m,
+                        (long)(frame_order.frame - at));
+        }
+}
+
+// The rules of the frame order, and the order noted: the table's first
+// three rows, then the call's own.
 static void check_order(int32_t error)
 {
     export_id id = watched.id;
     if (stream_form[id] && (error || !watched.args[0])) return;  // the call did nothing: refused, or no record
     if (id != EX_z_aDDbT) frame_order.anything = true;
-
-    if (!frame_order.begun && widget(id))
-        finding(BEFORE_FIRST_FRAME, 0, {}, "no z_aDDbT has run yet");
-
-    if (id == EX_z_mouse || id == EX_z_bl_bt) {
-        bool &seen = id == EX_z_mouse ? frame_order.mouse : frame_order.buttons;
-        if (seen) {
-            finding(NO_FRAME_BEGIN, 0, {}, "called again with no z_aDDbT since the last time");
-        } else if (frame_order.begun && !frame_order.outlined && frame_order.n_held < 4) {
-            held_input &h = frame_order.held[frame_order.n_held++];
-            h.id = id;
-            memcpy(h.args, watched.args, sizeof h.args);
-            h.call = frame_order.call;
-        }
-        seen = true;
-    }
-    if (id == EX_z_bl_bt) {
-        bool press_held = (watched.args[0] & BUTTON_BIT) && watched.args[1] == 1;
-        if (press_held && frame_order.last_press_held)
-            finding(PRESS_REPEATED, 0, {}, "the press (512) was sent again while the button stayed held");
-        frame_order.last_press_held = press_held;
-        // The held value is shifted up to the press bit's place; a 512 in
-        // it is shifted out, unseen: the two words swapped.
-        if (watched.args[1] & BUTTON_BIT)
-            finding(HELD_CARRIES_PRESS, 0, {}, "the held value %ld carries the press bit (512), which only the "
-                    "first argument gives", (long)watched.args[1]);
-    }
-    if (id == EX_z_sentakukuro) {
-        if (frame_order.window_painted) finding(ERASE_TOO_LATE, 0, {}, "a window was painted before it in this frame");
-        frame_order.erased = true;
-    }
-    if (id == EX_z_mado || id == EX_z_demdy04a) {
-        if (frame_order.outlined) finding(WINDOW_AFTER_OUTLINE, 0, {}, "z_sentaku already drew the outline in this frame");
-        frame_order.window_painted = true;
-    }
-    if (id == EX_z_sentaku) {
-        // The input held since z_aDDbT came mid-frame. What follows z_sentaku
-        // is the next frame's input.
-        for (int k = 0; k < frame_order.n_held; k++)
-            finding_held(POINTER_MID_FRAME, frame_order.held[k], "called after z_aDDbT and before z_sentaku");
-        frame_order.n_held = 0;
-        frame_order.mouse = frame_order.buttons = false;
-        frame_order.outlined = true;
-    }
-
+    if (!frame_order.begun && widget(id)) finding(BEFORE_FIRST_FRAME, 0, {}, "no z_aDDbT has run yet");
     int32_t slot = window_of(id);
     if (slot_ok(slot) && !(frame_order.mado >> slot & 1))
         finding(CONTENT_BEFORE_WINDOW, slot, {(long)slot}, "window %ld has had no z_mado in this frame", (long)slot);
-    if (id == EX_z_mado && slot_ok(int_arg(0))) {
-        int32_t i = int_arg(0);
-        if (frame_order.mado >> i & 1)
-            finding(CALLED_TWICE, i, {}, "window %ld already had its z_mado in this frame", (long)i);
-        else
-            check_fed_back(i);
-        frame_order.mado |= 1u << i;
-    }
-    if (id == EX_z_mado_button_o && slot_ok(int_arg(0)) && slot_ok(int_arg(7))) {
-        int32_t t = int_arg(7);
-        if (frame_order.toggles >> t & 1)
-            finding(TOGGLE_SHARED, t, {}, "toggle slot %ld already has a toggle in this frame", (long)t);
-        frame_order.toggles |= 1u << t;
-    }
-    if (id == EX_z_bUt && slot_ok(int_arg(0))) {
-        int32_t m = int_arg(0);
-        if (frame_order.titles >> m & 1)
-            finding(CALLED_TWICE, m, {}, "title %ld already had its z_bUt in this frame", (long)m);
-        frame_order.titles |= 1u << m;
-        frame_order.items_given[m] = int_arg(1);
-    }
-    if (id == EX_z_a_bUt && slot_ok(int_arg(0)) && slot_ok(int_arg(1))) {
-        int32_t m = int_arg(0), j = int_arg(1);
-        if (!(frame_order.titles >> m & 1))
-            finding(ITEM_BEFORE_TITLE, m, {(long)m}, "title %ld has had no z_bUt in this frame", (long)m);
-        else if (j >= frame_order.items_given[m])
-            finding(ITEM_PAST_COUNT, m, {(long)m, (long)j + 1}, "item %ld is past the %ld items title %ld was given",
-                    (long)j, (long)frame_order.items_given[m], (long)m);
-    }
-    if (id == EX_z_resetF_B && slot_ok(watched.args[0]) && slot_ok(watched.args[1]))
-        frame_order.chosen_at[watched.args[0]][watched.args[1]] = 0;
 
-    if (id == EX_z_aDDbT) {
-        // A drag is under way while a drag flag is set or z_sentakukuro has
-        // not yet ended it. After it, the old place is erased by the
-        // z_sentakukuro that takes the timer from 2 to 1. The timer starts
-        // with any held button, a click on a push button too, so only the
-        // timer of a drag seen before counts.
-        bool dragging = ui_state.drag_active == 1;
-        for (const drag_pair &d : ui_state.win_drag) dragging |= d.open == 1 || d.folded == 1;
-        if (dragging) frame_order.drop_due = true;
-        else if (ui_state.outline_timer <= 1) frame_order.drop_due = false;
-        frame_order.drag_pending = dragging || (frame_order.drop_due && ui_state.outline_timer > 1);
-        for (int32_t i = 0; i < WIN_SLOTS; i++) frame_order.reported_x[i] = ui_state.win_x[i], frame_order.reported_y[i] = ui_state.win_y[i];
-        for (int32_t m = 0; m < MENU_SLOTS; m++)
-            for (int32_t j = 0; j < ITEM_SLOTS; j++) {
-                int32_t &at = frame_order.chosen_at[m][j];
-                if (ui_state.menu_item_state[m][j] != 2) at = 0;
-                else if (!at) at = frame_order.frame;
-                else if (frame_order.frame - at >= 60)
-                    finding(CHOICE_NOT_CLEARED, m * 16 + j, {(long)m, (long)j},
-                            "item %ld of menu %ld has been chosen for %ld frames", (long)j, (long)m,
-                            (long)(frame_order.frame - at));
-            }
+    switch (id) {
+    case EX_z_mouse: on_input(frame_order.mouse); break;
+    case EX_z_bl_bt: on_input(frame_order.buttons); on_button_word(); break;
+    case EX_z_sentakukuro: on_erase(); break;
+    case EX_z_mado: on_window(); on_mado(); break;
+    case EX_z_demdy04a: on_window(); break;
+    case EX_z_sentaku: on_outline(); break;
+    case EX_z_mado_button_o: on_toggle(); break;
+    case EX_z_bUt: on_title(); break;
+    case EX_z_a_bUt: on_item(); break;
+    case EX_z_resetF_B: on_reset(); break;
+    case EX_z_aDDbT: on_frame_begin(); break;
+    default: break;
     }
 }
 
