@@ -673,7 +673,10 @@ static void on_frame_begin()
     if (dragging) frame_order.drop_due = true;
     else if (ui_state.outline_timer <= 1) frame_order.drop_due = false;
     frame_order.drag_pending = dragging || (frame_order.drop_due && ui_state.outline_timer > 1);
-    for (int32_t i = 0; i < WIN_SLOTS; i++) frame_order.reported_x[i] = ui_state.win_x[i], frame_order.reported_y[i] = ui_state.win_y[i];
+    for (int32_t i = 0; i < WIN_SLOTS; i++) {
+        frame_order.reported_x[i] = ui_state.win_x[i];
+        frame_order.reported_y[i] = ui_state.win_y[i];
+    }
     for (int32_t m = 0; m < MENU_SLOTS; m++)
         for (int32_t j = 0; j < ITEM_SLOTS; j++) {
             int32_t &at = frame_order.chosen_at[m][j];
