@@ -10,6 +10,7 @@
 
 #include "docs.h"
 #include "script.h"
+#include "tesmor.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -107,6 +108,69 @@ TEST(checks_doc, EveryRuleHasAWrongAndARightLine)
         EXPECT_EQ(wrong, 1) << id;
         EXPECT_EQ(right, 1) << id;
     }
+}
+
+// The export reference gives every export the form and the arguments the
+// table of exports in tesmor.h says, in a row of its own: "| `name` | form |
+// a, b, ... |", where "-" or "–" is an argument a direct export ignores,
+// "var ×6" six of a kind, and "any" four that are all ignored.
+TEST(exports_doc, EveryExportIsGivenAsTheTableSaysIt)
+{
+    struct entry {
+        const char *name;
+        bool stream;
+        std::string args;
+        int rows;
+    };
+#define DIRECT false
+#define STREAM true
+#define ENTRY_(name, form, args) {#name, form, args, 0},
+    entry table[] = {TESMOR_EXPORT_ARGS(ENTRY_)};
+#undef ENTRY_
+#undef DIRECT
+#undef STREAM
+    std::istringstream lines(read_doc("exports.md"));
+    for (std::string l; std::getline(lines, l);) {
+        std::vector<std::string> cells;
+        for (size_t at = 1, bar; l.rfind("| `", 0) == 0 && (bar = l.find(" |", at)) != std::string::npos; at = bar + 2)
+            cells.push_back(l.substr(at + 1, bar - at - 1));
+        if (cells.size() < 3 || (cells[1] != "direct" && cells[1] != "stream")) continue;
+        // The names: "`a`" or "`a` and `b`".
+        for (size_t q = 0, end; (q = cells[0].find('`', q)) != std::string::npos; q = end + 1) {
+            end = cells[0].find('`', q + 1);
+            std::string name = cells[0].substr(q + 1, end - q - 1);
+            entry *e = nullptr;
+            for (entry &t : table)
+                if (name == t.name) e = &t;
+            if (!e) {
+                ADD_FAILURE() << name << " is no export";
+                continue;
+            }
+            e->rows++;
+            EXPECT_EQ(cells[1], e->stream ? "stream" : "direct") << name;
+            // One letter an argument, "-" where the export ignores one.
+            std::string letters;
+            std::istringstream args(cells[2]);
+            for (std::string a; std::getline(args, a, ',');) {
+                a.erase(0, a.find_first_not_of(' '));
+                int many = 1;
+                if (size_t x = a.find(" \u00d7"); x != std::string::npos) many = std::stoi(a.substr(x + 3));
+                bool ignored = a == "-" || a == "\u2013";
+                if (a == "any") many = 4, ignored = true;
+                letters.append((size_t)many, ignored ? '-' : '?');
+            }
+            std::string said = e->args;
+            for (char &c : said)
+                if (c != '-') c = '?';
+            // A direct row may leave out the ignored arguments after the last it names.
+            if (!e->stream && letters.size() < 4) {
+                said.erase(said.find_last_not_of('-') + 1);
+                letters.erase(letters.find_last_not_of('-') + 1);
+            }
+            EXPECT_EQ(letters, said) << name << ": " << cells[2] << " against \"" << e->args << "\"";
+        }
+    }
+    for (const entry &t : table) EXPECT_EQ(t.rows, 1) << t.name << " has " << t.rows << " rows in docs/exports.md";
 }
 
 // ---- the runner ------------------------------------------------------------------------------
