@@ -1,6 +1,7 @@
 // The docs run: every code block of the guide paints the picture under it,
 // pixel for pixel, and gives the findings it names; every wrong line of the
-// checks gives its rule's ID once and the right line gives nothing. Then the
+// checks gives its rule's ID once and the right line gives nothing; the
+// export reference gives each export as the table of exports does. Then the
 // runner itself: what it makes of the calls, and of script input it cannot
 // run.
 #include <gtest/gtest.h>
