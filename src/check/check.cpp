@@ -394,17 +394,37 @@ static constexpr int int_letter(const char *args, int n)
     return -1;
 }
 
+// The letter the table of exports gives an argument the rules read by its
+// place (as in index_arg), or 0.
+static constexpr char kind_at(export_id id, int place)
+{
+    int k = stream_form[id] ? int_letter(export_args[id], place) : place < 4 ? place : -1;
+    return k < 0 ? 0 : export_args[id][k];
+}
+
 // Every index the rules read stands where the table of exports has an index.
 static constexpr bool indexes_are_indexes()
 {
-    for (const index_arg &x : indexes) {
-        const char *args = export_args[x.id];
-        int k = stream_form[x.id] ? int_letter(args, x.place) : x.place;
-        if (k < 0 || args[k] != 'k') return false;
-    }
+    for (const index_arg &x : indexes)
+        if (kind_at(x.id, x.place) != 'k') return false;
     return true;
 }
 static_assert(indexes_are_indexes(), "an index rule names an argument that is no index");
+
+// Whether the arguments from `place` on are of the kinds said.
+static constexpr bool kinds_at(export_id id, int place, const char *kinds)
+{
+    for (int n = 0; kinds[n]; n++)
+        if (kind_at(id, place + n) != kinds[n]) return false;
+    return true;
+}
+// And so does every other argument a rule below reads by its place.
+static_assert(kinds_at(EX_z_mado, 3, "xy"), "check_fed_back: z_mado's x and y");
+static_assert(kinds_at(EX_z_bUt, 1, "i"), "on_title: the title's item count");
+static_assert(kinds_at(EX_drawgcopy, 1, "xyiixy") && kinds_at(EX_drawgcopyb, 1, "xyiixy"),
+              "check_this_call: a copy's sx, sy, w, h, dx and dy");
+static_assert(kinds_at(EX_z_bl_bt, 0, "bh"), "on_button_word: the button word and the held value");
+static_assert(kinds_at(EX_z_mado_color, 1, "k"), "check_this_call: the theme");
 
 static int32_t index_value(int k) { return stream_form[indexes[k].id] ? int_arg(indexes[k].place) : watched.args[indexes[k].place]; }
 
