@@ -38,6 +38,15 @@ inline box body_box(int32_t x, int32_t y, int32_t w, int32_t h)
     return {x, y, x + w + 8, y + h + 23};
 }
 
+// The dotted outline a window drag draws for a window at (x, y): the body's
+// columns, down to 3 rows above the open body's bottom, or for a folded
+// window 21 rows high (2 above its folded body's bottom).
+inline box outline_box(int32_t x, int32_t y, int32_t w, int32_t h, bool folded)
+{
+    box b = body_box(x, y, w, h);
+    return {b.x1, b.y1, b.x2, folded ? y + 20 : b.y2 - 3};
+}
+
 // The dark blue title bar, over the client area's columns.
 inline box title_bar_box(int32_t x, int32_t y, int32_t w)
 {

@@ -15,8 +15,8 @@
 //   - a fill's brush is one the library made from an RGB colour, a text's
 //     colour is RGB, its DC's text modes are the plain ones, its font is kept
 //     and the text learnt, no justification is set, and a smoothed text
-//     stands on one colour;
-//   - every coordinate lies within what GDI keeps exactly.
+//     stands on at most MAX_BACKGROUNDS colours;
+//   - every coordinate lies within what GDI keeps exactly (EXACT_RANGE).
 //
 // Anything that cannot be confirmed (a query that fails, a value never seen)
 // sends the call to GDI. The answer holds for one call: a host may change
@@ -227,7 +227,7 @@ static paint_choice brush_choice(const screen_ctx *s, uint32_t *bgr)
 {
     static unsigned last;  // the slot found last time: a painter fills many times with one brush
     HBRUSH brush = s->fill_brush;
-    if (!brush) return BRUSH_UNKNOWN;
+    if (!brush) return BRUSH_UNKNOWN;  // a free slot of the table holds a null brush too
     if (brushes[last].brush != brush) {
         unsigned k = 0;
         while (k < 32 && brushes[k].brush != brush) k++;

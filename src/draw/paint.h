@@ -25,7 +25,9 @@ void paint_load();
 void paint_unload();
 
 // Every reason a fill or a text is painted by GDI rather than written into
-// the pixels here. paint.cpp asks them, in this order, and nothing else does.
+// the pixels here. fill_choice and text_choice in paint.cpp ask them, each
+// in its own order, cheapest first; glyphs.cpp only says which of
+// FONT_NOT_KEPT and TEXT_NOT_LEARNT keeps a text from its store.
 enum paint_choice {
     PAINT_DIRECT,           // none holds: written here, exactly as GDI would
     SWITCHED_OFF,           // TESMOR_PAINT=gdi at load

@@ -81,17 +81,10 @@ static void paint_frame_with_box(screen_ctx *s, int32_t sw, int32_t sh, int32_t 
 
 // ---- the outline of the dragged window -------------------------------------------------
 
-struct rect {
-    int32_t x1, y1, x2, y2;
-};
-
-// The dragged window's frame at (X, Y) moved by (dx, dy); 3 rows shorter
-// than the open window, and 20 rows high when it was folded.
-static rect outline_at(int32_t k, int32_t dx, int32_t dy, bool folded)
+// The dragged window's outline, its frame at (X, Y) moved by (dx, dy).
+static box outline_at(int32_t k, int32_t dx, int32_t dy, bool folded)
 {
-    int32_t x = ui_state.win_x[k] + dx, y = ui_state.win_y[k] + dy;
-    int32_t bottom = folded ? y + 20 : y + ui_state.drag_h + 20;
-    return {x, y, x + ui_state.drag_w + 8, bottom};
+    return outline_box(ui_state.win_x[k] + dx, ui_state.win_y[k] + dy, ui_state.drag_w, ui_state.drag_h, folded);
 }
 
 // z_sentaku: the travel since the grab, and the outline there, for each
@@ -109,7 +102,7 @@ TESMOR_API z_sentaku(screen_ctx *s, int32_t, int32_t, int32_t)
         ui_state.win_drag_dx[k] = dx;
         ui_state.win_drag_dy[k] = dy;
         z_haiiroii(s, 0, 0, 0);
-        rect r = outline_at(k, dx, dy, folded);
+        box r = outline_at(k, dx, dy, folded);
         dotted_frame4(s, r.x1, r.y1, r.x2, r.y2);
     }
     return 0;
@@ -185,7 +178,7 @@ TESMOR_API z_sentakukuro(screen_ctx *s, int32_t, int32_t, int32_t)
         if (ui_state.hold_bits != ui_state.button_mask) ui_state.drag_active = 0;
         int32_t dx = ui_state.prev_mouse_x - ui_state.win_grab_x0[k];
         int32_t dy = ui_state.prev_mouse_y - ui_state.win_grab_y0[k];
-        rect r = outline_at(k, dx, dy, folded);
+        box r = outline_at(k, dx, dy, folded);
         z_haiiroi(s, 0, 0, 0);
         paint_outline4(s, r.x1, r.y1, r.x2, r.y2);
         if (r.x1 < 3 || r.y1 < 23 || r.x2 > sw - 4 || r.y2 > sh - 4) paint_screen_frame(s);
