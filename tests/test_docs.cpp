@@ -1,7 +1,8 @@
 // The docs run: every code block of the guide paints the picture under it,
 // pixel for pixel, and gives the findings it names; every wrong line of the
 // checks gives its rule's ID once and the right line gives nothing; the
-// export reference gives each export as the table of exports does. Then the
+// export reference gives each export as the table of exports does; the
+// README's script and finding are what the library runs and writes. Then the
 // runner itself: what it makes of the calls, and of script input it cannot
 // run.
 #include <gtest/gtest.h>
@@ -172,6 +173,74 @@ TEST(exports_doc, EveryExportIsGivenAsTheTableSaysIt)
         }
     }
     for (const entry &t : table) EXPECT_EQ(t.rows, 1) << t.name << " has " << t.rows << " rows in docs/exports.md";
+}
+
+// ---- the README's examples --------------------------------------------------------------------
+
+// What stands between `start` and the next `end` after it, or "".
+static std::string between(const std::string &text, const std::string &start, const std::string &end)
+{
+    size_t a = text.find(start);
+    if (a == std::string::npos) return "";
+    a += start.size();
+    size_t b = text.find(end, a);
+    return b == std::string::npos ? "" : text.substr(a, b - a);
+}
+
+static std::string trimmed(std::string s)
+{
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+    return s;
+}
+
+// The first script the README shows runs as it says, with nothing for the
+// checks to find, and its clicks click its button.
+TEST(readme, ItsFirstScriptRunsAndItsButtonIsClicked)
+{
+    std::string readme = read_doc("../README.md");
+    std::string script = between(readme, "cat > hello.txt <<'EOF'\n", "\nEOF\n");
+    std::string clicks = between(readme, "printf '", "' > clicks.txt");
+    ASSERT_FALSE(script.empty() || clicks.empty()) << "README.md: the script or its clicks are not where they were";
+    std::string lines;  // printf's \n, as the shell hands it on
+    for (size_t k = 0; k < clicks.size(); k++) lines += clicks.compare(k, 2, "\\n") ? clicks[k] : (k++, '\n');
+    std::vector<demo::tour_frame> tour;
+    std::string error;
+    ASSERT_TRUE(demo::parse_tour(lines, tour, error)) << error;
+    demo::script_session session(demo::DOC_W, demo::DOC_H);
+    std::vector<std::string> printed;
+    demo::run_result r = demo::run_script_text(session, script, tour, [&](const std::string &l) { printed.push_back(l); });
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.findings.empty()) << r.findings[0];
+    bool clicked = false;
+    for (const std::string &l : printed) clicked |= l.find("z_mado_button: stat 10") != std::string::npos;
+    EXPECT_TRUE(clicked) << "the press at the OK button did not click it";
+}
+
+// The finding the README shows is the line the library writes for it.
+TEST(readme, TheFindingItShowsIsTheLibrarysOwn)
+{
+    std::string line = "tesmor: frame 3, call 5: " + between(read_doc("../README.md"), "tesmor: frame 3, call 5: ", "\n");
+    ASSERT_GT(line.size(), 30u) << "README.md: the finding is not where it was";
+    const char *script = "array items[256], xs[16], ys[16], folded[16], hot[16], drags[32]\n"
+                         "n = 0\n"
+                         "loop\n"
+                         "    n = n + 1\n"
+                         "    z_aDDbT(items, xs, ys, folded, hot, drags)\n"
+                         "    z_sentakukuro(screen)\n"
+                         "    z_mado(\"One\", 1, 100, 40, 10, 10, 0)\n"
+                         "    if n < 3 then z_mado(\"Two\", 2, 100, 40, 150, 10, 0)\n"
+                         "    if n == 3 then z_mado_mes(\"x\", 1, 0, 0)\n"
+                         "    z_mado_boxf(2, 0, 0, 5, 5)\n"
+                         "    z_sentaku(screen)\n"
+                         "end loop\n";
+    std::vector<demo::tour_frame> tour;
+    std::string error;
+    ASSERT_TRUE(demo::parse_tour("300 150 up 3", tour, error)) << error;
+    demo::script_session session(demo::DOC_W, demo::DOC_H);
+    demo::run_result r = demo::run_script_text(session, script, tour);
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.findings.size(), 1u);
+    EXPECT_EQ(trimmed(r.findings[0]), line);
 }
 
 // ---- the runner ------------------------------------------------------------------------------
