@@ -4,6 +4,7 @@
 // alternating batches.
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "editor.h"
 #include "hooks.h"
@@ -111,24 +112,19 @@ static void frames()
                                ANTIALIASED_QUALITY, DEFAULT_PITCH, "Tahoma");
     HFONT japanese = CreateFontA(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
                                  CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH, "VL PGothic");
-    {
-        reference a(*fast, smooth), b(*gdi, smooth);
-        for (int i = 0; i < 20; i++) a.frame(160, 80, false), b.frame(160, 80, false);
-        auto [tf, tg] = paired_us([&] { a.frame(160, 80, false); }, [&] { b.frame(160, 80, false); }, 5);
-        printf("reference interface in Tahoma 24, smoothed: %.1f us direct, %.1f us through GDI\n", tf, tg);
-        report("reference interface in a smoothed font, fast / GDI", tf / tg, 0.35);
-        texts_of("reference interface in a smoothed font", *fast, *gdi, [&] { a.frame(160, 80, false); },
-                 [&] { b.frame(160, 80, false); });
-    }
-    {
-        reference a(*fast, japanese, true), b(*gdi, japanese, true);
-        for (int i = 0; i < 20; i++) a.frame(160, 80, false), b.frame(160, 80, false);
-        auto [tf, tg] = paired_us([&] { a.frame(160, 80, false); }, [&] { b.frame(160, 80, false); }, 5);
-        printf("reference interface in Japanese, VL PGothic 20, smoothed: %.1f us direct, %.1f us through GDI\n", tf, tg);
-        report("reference interface with Japanese labels, fast / GDI", tf / tg, 0.35);
-        texts_of("reference interface with Japanese labels", *fast, *gdi, [&] { a.frame(160, 80, false); },
-                 [&] { b.frame(160, 80, false); });
-    }
+    // The reference interface in a font the host selected, its texts learnt.
+    auto reference_in = [&](HFONT font, bool japanese_labels, const char *font_said, const std::string &what) {
+        reference a(*fast, font, japanese_labels), b(*gdi, font, japanese_labels);
+        auto frame_a = [&] { a.frame(160, 80, false); };
+        auto frame_b = [&] { b.frame(160, 80, false); };
+        for (int i = 0; i < 20; i++) frame_a(), frame_b();
+        auto [tf, tg] = paired_us(frame_a, frame_b, 5);
+        printf("reference interface in %s, smoothed: %.1f us direct, %.1f us through GDI\n", font_said, tf, tg);
+        report(("reference interface " + what + ", fast / GDI").c_str(), tf / tg, 0.35);
+        texts_of(("reference interface " + what).c_str(), *fast, *gdi, frame_a, frame_b);
+    };
+    reference_in(smooth, false, "Tahoma 24", "in a smoothed font");
+    reference_in(japanese, true, "Japanese, VL PGothic 20", "with Japanese labels");
     {
         demo::editor a(*fast), b(*gdi);
         for (demo::editor *e : {&a, &b}) SelectObject(e->screen().ctx.buffer_dc, smooth);
