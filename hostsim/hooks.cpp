@@ -193,6 +193,18 @@ GDI_HOOK(int, SetTextCharacterExtra, (HDC a, int b), (a, b), 0x80000000, other, 
 GDI_HOOK(BOOL, GdiFlush, (), (), TRUE, flushes, QUERY, FALSE, NOTHING)
 GDI_HOOK(COLORREF, GetPixel, (HDC a, int b, int c), (a, b, c), CLR_INVALID, other, QUERY, CLR_INVALID, NOTHING)
 GDI_HOOK(int, GetROP2, (HDC a), (a), 0, other, QUERY, 0, NOTHING)
+// The question whether the host left a path open, and the look at which
+// question this GDI answers.
+GDI_HOOK(BOOL, PolyPolyline, (HDC a, const POINT *b, const DWORD *c, DWORD d), (a, b, c, d), TRUE, other, QUERY, FALSE,
+         NOTHING)
+GDI_HOOK(int, SaveDC, (HDC a), (a), 1, other, QUERY, 0, NOTHING)
+GDI_HOOK(BOOL, RestoreDC, (HDC a, int b), (a, b), TRUE, other, QUERY, FALSE, NOTHING)
+GDI_HOOK(BOOL, BeginPath, (HDC a), (a), TRUE, other, QUERY, FALSE, NOTHING)
+GDI_HOOK(BOOL, EndPath, (HDC a), (a), FALSE, other, QUERY, FALSE, NOTHING)
+GDI_HOOK(BOOL, AbortPath, (HDC a), (a), TRUE, other, QUERY, FALSE, NOTHING)
+GDI_HOOK(int, GetPath, (HDC a, LPPOINT b, LPBYTE c, int d), (a, b, c, d), -1, other, QUERY, -1, NOTHING)
+GDI_HOOK(BOOL, MoveToEx, (HDC a, int b, int c, LPPOINT d), (a, b, c, d), TRUE, other, QUERY, FALSE, NOTHING)
+GDI_HOOK(BOOL, LineTo, (HDC a, int b, int c), (a, b, c), TRUE, other, QUERY, FALSE, NOTHING)
 #undef GDI_HOOK
 #undef NOTHING
 
@@ -216,6 +228,8 @@ static const hook direct_hooks[] = {
     GDI(GetTextAlign), GDI(GetTextCharacterExtra), GDI(GetTextExtentPoint32W), GDI(GetTextExtentPoint32A),
     GDI(GetTextMetricsW), GDI(GetTextCharset), GDI(CreateCompatibleDC), GDI(CreateDIBSection), GDI(DeleteDC),
     GDI(SelectObject), GDI(SetTextAlign), GDI(SetTextCharacterExtra), GDI(GdiFlush), GDI(GetPixel), GDI(GetROP2),
+    GDI(PolyPolyline), GDI(SaveDC), GDI(RestoreDC), GDI(BeginPath), GDI(EndPath), GDI(AbortPath), GDI(GetPath),
+    GDI(MoveToEx), GDI(LineTo),
 };
 #undef GDI
 #undef USER

@@ -14,8 +14,8 @@
 //     region (a complex region clips in ways one box cannot say);
 //   - a fill's brush is one the library made from an RGB colour, a text's
 //     colour is RGB, its DC's text modes are the plain ones, its font is kept
-//     and the text learnt, no justification is set, and a smoothed text
-//     stands on at most MAX_BACKGROUNDS colours;
+//     and the text learnt, no justification is set, no path is open, and a
+//     smoothed text stands on at most MAX_BACKGROUNDS colours;
 //   - every coordinate lies within what GDI keeps exactly (EXACT_RANGE).
 //
 // Anything that cannot be confirmed (a query that fails, a value never seen)
@@ -240,6 +240,72 @@ static paint_choice brush_choice(const screen_ctx *s, uint32_t *bgr)
     return PAINT_DIRECT;
 }
 
+// ---- a path the host left open ------------------------------------------------------------
+// Between BeginPath and EndPath, TextOutA paints no pixel: it adds the text's
+// outlines to the path. What GDI documents as telling an open path from none
+// (EndPath, CloseFigure) changes the path, so the sure question ends the path
+// inside a saved state of the DC, whose restore gives it back open; but that
+// costs more than writing the text. A GDI that refuses PolyPolyline of no
+// lines inside a path and takes it outside one, leaving the path as it was,
+// answers the same for the cost of a call. Whether this GDI is one is seen
+// once, on a DC of the library's own; where it is not, or that cannot be
+// seen, the saved state is asked.
+enum path_question { NOT_YET_SEEN, NO_LINES, SAVED_STATE };
+static path_question path_question_here;
+
+static bool no_lines_drawn(HDC dc)
+{
+    static const POINT none[1] = {};
+    static const DWORD counts[1] = {};
+    return PolyPolyline(dc, none, counts, 0) != 0;
+}
+
+static path_question path_question_of_this_gdi()
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc) return SAVED_STATE;
+    BITMAPINFO bi = {};
+    bi.bmiHeader = {sizeof bi.bmiHeader, 8, 8, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void *bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = bitmap ? SelectObject(dc, bitmap) : nullptr;
+    bool outside = old && no_lines_drawn(dc);
+    // Inside a path it must be refused, and the figure go on as if it had not been asked.
+    bool inside = old && BeginPath(dc) && MoveToEx(dc, 1, 1, nullptr) && LineTo(dc, 3, 2) && !no_lines_drawn(dc) &&
+                  LineTo(dc, 5, 6) && EndPath(dc);
+    POINT p[4] = {};
+    BYTE kind[4] = {};
+    bool kept = inside && GetPath(dc, p, kind, 4) == 3 && p[0].x == 1 && p[0].y == 1 && p[1].x == 3 && p[1].y == 2 &&
+                p[2].x == 5 && p[2].y == 6 && kind[0] == PT_MOVETO && kind[1] == PT_LINETO && kind[2] == PT_LINETO;
+    AbortPath(dc);
+    if (old) SelectObject(dc, old);
+    if (bitmap) DeleteObject(bitmap);
+    DeleteDC(dc);
+    return outside && kept ? NO_LINES : SAVED_STATE;
+}
+
+// Asked once a call, of a text that would be written directly.
+static bool path_open(HDC dc)
+{
+    static struct {
+        uint32_t serial;
+        HDC dc;
+        bool open;
+    } last;
+    if (last.serial == call_serial && last.dc == dc) return last.open;
+    if (path_question_here == NOT_YET_SEEN) path_question_here = path_question_of_this_gdi();
+    bool open;
+    if (path_question_here == NO_LINES) {
+        open = !no_lines_drawn(dc);  // refused, for whatever reason: GDI paints
+    } else {
+        int saved = SaveDC(dc);
+        open = !saved || EndPath(dc);  // a state that cannot be saved is not known
+        if (saved && !RestoreDC(dc, saved)) open = true;
+    }
+    last = {call_serial, dc, open};
+    return open;
+}
+
 // ---- the choice ---------------------------------------------------------------------------
 // Every question a fill or a text is asked before it is written directly,
 // cheapest first; the first that fails sends it to GDI.
@@ -283,8 +349,9 @@ paint_choice text_choice(screen_ctx *s, int32_t x, int32_t y, const char *text, 
     paint_choice why = PAINT_DIRECT;
     const text_entry *t = glyphs_mask(dc, font, lf, text, n, &why);
     if (!t) return why;
-    // The costliest question: asked once a call, once the text is known.
+    // The costliest questions: asked once a call, once the text is known.
     if (glyphs_justified(dc, *t)) return TEXT_JUSTIFIED;
+    if (path_open(dc)) return TEXT_INTO_PATH;
     if (glyphs_smoothed(*t)) {
         // GDI blends each pixel with the one beneath: over each colour there,
         // the text as GDI paints it over that colour.

@@ -46,6 +46,7 @@ enum paint_choice {
     FONT_NOT_KEPT,          // a font too large to keep, or one that could not be read
     TEXT_NOT_LEARNT,        // met only once so far, or it could not be kept
     TEXT_JUSTIFIED,         // the host set a justification
+    TEXT_INTO_PATH,         // the host left a path open: GDI adds the text's outlines to it, painting nothing
     BACKGROUND_TOO_MIXED,   // a smoothed text over more colours than are kept for one text
 };
 
