@@ -202,6 +202,7 @@ GDI_HOOK(BOOL, RestoreDC, (HDC a, int b), (a, b), TRUE, other, QUERY, FALSE, NOT
 GDI_HOOK(BOOL, BeginPath, (HDC a), (a), TRUE, other, QUERY, FALSE, NOTHING)
 GDI_HOOK(BOOL, EndPath, (HDC a), (a), FALSE, other, QUERY, FALSE, NOTHING)
 GDI_HOOK(BOOL, AbortPath, (HDC a), (a), TRUE, other, QUERY, FALSE, NOTHING)
+GDI_HOOK(BOOL, CloseFigure, (HDC a), (a), TRUE, other, QUERY, FALSE, NOTHING)
 GDI_HOOK(int, GetPath, (HDC a, LPPOINT b, LPBYTE c, int d), (a, b, c, d), -1, other, QUERY, -1, NOTHING)
 GDI_HOOK(BOOL, MoveToEx, (HDC a, int b, int c, LPPOINT d), (a, b, c, d), TRUE, other, QUERY, FALSE, NOTHING)
 GDI_HOOK(BOOL, LineTo, (HDC a, int b, int c), (a, b, c), TRUE, other, QUERY, FALSE, NOTHING)
@@ -228,7 +229,7 @@ static const hook direct_hooks[] = {
     GDI(GetTextAlign), GDI(GetTextCharacterExtra), GDI(GetTextExtentPoint32W), GDI(GetTextExtentPoint32A),
     GDI(GetTextMetricsW), GDI(GetTextCharset), GDI(CreateCompatibleDC), GDI(CreateDIBSection), GDI(DeleteDC),
     GDI(SelectObject), GDI(SetTextAlign), GDI(SetTextCharacterExtra), GDI(GdiFlush), GDI(GetPixel), GDI(GetROP2),
-    GDI(PolyPolyline), GDI(SaveDC), GDI(RestoreDC), GDI(BeginPath), GDI(EndPath), GDI(AbortPath), GDI(GetPath),
+    GDI(PolyPolyline), GDI(SaveDC), GDI(RestoreDC), GDI(BeginPath), GDI(EndPath), GDI(AbortPath), GDI(CloseFigure), GDI(GetPath),
     GDI(MoveToEx), GDI(LineTo),
 };
 #undef GDI

@@ -9,7 +9,6 @@
 #pragma once
 #include <cstdint>
 
-
 struct box {
     int32_t x1, y1, x2, y2;
 };

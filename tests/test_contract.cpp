@@ -16,23 +16,6 @@ TEST_F(lib, EveryExportIsFoundByItsDecoratedNameOnly)
     }
 }
 
-// The header's own example of a host's lookup table, as it stands there,
-// built with the warnings a careful host turns on.
-TEST_F(lib, TheHeadersLookupExampleFindsEveryExport)
-{
-    HMODULE dll = h.module();
-#define DECLARE(name, form) tesmor_export fn_##name = nullptr;
-    TESMOR_EXPORTS(DECLARE)
-#undef DECLARE
-#define LOOKUP(name, form) \
-    fn_##name = (tesmor_export)(void (*)(void))GetProcAddress(dll, TESMOR_NAME(name));
-    TESMOR_EXPORTS(LOOKUP)
-#undef LOOKUP
-#define FOUND(name, form) EXPECT_NE(fn_##name, nullptr) << #name;
-    TESMOR_EXPORTS(FOUND)
-#undef FOUND
-}
-
 // Each stream-form export with a full set of script arguments, made from its
 // letters in the table of exports: a text, the frame begin's arrays in
 // order, 4-byte variables, and ints that paint on a 64 x 48 screen (the

@@ -112,11 +112,12 @@ TEST(checks_doc, EveryRuleHasAWrongAndARightLine)
     }
 }
 
-// The export reference gives every export the form and the arguments the
-// table of exports in tesmor.h says, in a row of its own: "| `name` | form |
+// The export reference gives every export, in a row of its own, the form the
+// table of exports in tesmor.h says and as many arguments, the ignored ones
+// where the table has them: "| `name` | form |
 // a, b, ... |", where "-" or "–" is an argument a direct export ignores,
 // "var ×6" six of a kind, and "any" four that are all ignored.
-TEST(exports_doc, EveryExportIsGivenAsTheTableSaysIt)
+TEST(exports_doc, EveryExportHasTheTablesFormAndArgumentPlaces)
 {
     struct entry {
         const char *name;
@@ -174,6 +175,44 @@ TEST(exports_doc, EveryExportIsGivenAsTheTableSaysIt)
     }
     for (const entry &t : table) EXPECT_EQ(t.rows, 1) << t.name << " has " << t.rows << " rows in docs/exports.md";
 }
+
+// ---- the header's example --------------------------------------------------------------------
+
+// The header's example of a host's lookup table, built with the warnings a
+// careful host turns on, finds every export; and it stands in the header
+// word for word as it is built here.
+#define LOOKUP(name, form) fn_##name = (tesmor_export)(void (*)(void))GetProcAddress(dll, TESMOR_NAME(name));
+#define TEXT_OF(...) #__VA_ARGS__  // as written: nothing in it expanded
+
+static std::string words_of(const std::string &text)
+{
+    std::string out;
+    std::istringstream in(text);
+    for (std::string w; in >> w;)
+        if (w != "*" && w != "\\") out += (out.empty() ? "" : " ") + w;
+    return out;
+}
+
+TEST(header, ItsLookupExampleBuildsAndFindsEveryExport)
+{
+    std::string header = read_doc("../include/tesmor.h.in");
+    size_t at = header.find("#define LOOKUP"), end = header.find("TESMOR_EXPORTS(LOOKUP)", at);
+    ASSERT_TRUE(at != std::string::npos && end != std::string::npos) << "tesmor.h.in: the example is not where it was";
+    EXPECT_EQ(words_of(header.substr(at, end - at)),
+              words_of("#define LOOKUP(name, form) " TEXT_OF(fn_##name = (tesmor_export)(void (*)(void))GetProcAddress(dll, TESMOR_NAME(name));)));
+
+    hostsim::host h(hostsim::host::paint::direct);
+    HMODULE dll = h.module();
+#define DECLARE(name, form) tesmor_export fn_##name = nullptr;
+    TESMOR_EXPORTS(DECLARE)
+#undef DECLARE
+    TESMOR_EXPORTS(LOOKUP)
+#define FOUND(name, form) EXPECT_NE(fn_##name, nullptr) << #name;
+    TESMOR_EXPORTS(FOUND)
+#undef FOUND
+}
+#undef LOOKUP
+#undef TEXT_OF
 
 // ---- the README's examples --------------------------------------------------------------------
 

@@ -310,13 +310,15 @@ struct open_path : hostile {
     }
 };
 
-// The question this GDI answers cheaply (here, PolyPolyline of no lines);
-// when it fails, the text goes to GDI.
+// Whichever question this GDI answers (under Wine, PolyPolyline of no
+// lines), the text goes to GDI when the question fails.
 TEST_F(open_path, TextInAnOpenPathGoesToThePathAlone)
 {
     texts_in_an_open_path();
     auto mes = [](side &p) { p.h.stream("z_mes", {"Edit", 4, 4}); };
-    EXPECT_EQ(texts_through_gdi(mes, "PolyPolyline"), 1);
+    long n = texts_through_gdi(mes, "PolyPolyline");
+    if (n == 0) n = texts_through_gdi(mes, "SaveDC");  // the look chose the saved state
+    EXPECT_EQ(n, 1);
     mes(*gdi);
     EXPECT_EQ(differing(), 0);
 }
@@ -334,7 +336,7 @@ TEST_F(open_path, TextInAnOpenPathGoesToThePathAloneByTheSavedState)
     EXPECT_EQ(texts_through_gdi(mes), 0);
     both([](side &p) { p.s.clear(UNTOUCHED); });
     texts_in_an_open_path();
-    for (const char *failing : {"SaveDC", "RestoreDC"}) {
+    for (const char *failing : {"SaveDC", "EndPath", "RestoreDC"}) {
         EXPECT_EQ(texts_through_gdi(mes, failing), 1) << failing;
         mes(*gdi);
         EXPECT_EQ(differing(), 0) << failing;

@@ -554,7 +554,7 @@ static void check_fed_back(int32_t i)
 //                       else: x, y not fed back from xs, ys     position-fed-back      fed_at, fed_dx, fed_dy
 //   z_sentaku           no input held since z_aDDbT             pointer-mid-frame      outlined; held, mouse,
 //                                                                                      buttons cleared
-//   z_mado_button_o     no toggle at slot t in this frame       toggle-shared          toggles bit t
+//   z_mado_button_o     no toggle at slot t in this frame       toggle-shared          toggles bit t (i in 0..15 too)
 //   z_bUt               no z_bUt for title m in this frame      called-twice           titles bit m, items_given[m]
 //   z_a_bUt             title m's z_bUt in this frame           item-before-title      -
 //                       else: item j below its count            item-past-count        -
@@ -564,7 +564,8 @@ static void check_fed_back(int32_t i)
 //
 // A widget is z_mado, a window's content, z_bUt, z_a_bUt, z_sentaku or
 // z_sentakukuro. The content of window i is z_mado_mes to z_mado_button_o
-// for it, and the editor's z_mdbt01 to z_mdbt04 for window 4, z_mdbt05 for 5.
+// for it (a negative i is no window's), and the editor's z_mdbt01 to
+// z_mdbt04 for window 4, z_mdbt05 for 5.
 //
 // Ahead of all its rows, z_aDDbT ends the frame before it (next_frame). A
 // frame with no call since its z_aDDbT is frame-begun-twice, and nothing

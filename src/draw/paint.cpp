@@ -21,7 +21,8 @@
 // Anything that cannot be confirmed (a query that fails, a value never seen)
 // sends the call to GDI. The answer holds for one call: a host may change
 // its DC, its bitmap or its record between calls, so it is found again in the
-// next one. Nothing of it is remembered beyond the call.
+// next one. Nothing of it is remembered beyond the call; only which question
+// this GDI answers about an open path is seen once.
 #include "draw/paint.h"
 
 #include <cstring>
@@ -270,13 +271,20 @@ static path_question path_question_of_this_gdi()
     HBITMAP bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = bitmap ? SelectObject(dc, bitmap) : nullptr;
     bool outside = old && no_lines_drawn(dc);
-    // Inside a path it must be refused, and the figure go on as if it had not been asked.
-    bool inside = old && BeginPath(dc) && MoveToEx(dc, 1, 1, nullptr) && LineTo(dc, 3, 2) && !no_lines_drawn(dc) &&
-                  LineTo(dc, 5, 6) && EndPath(dc);
-    POINT p[4] = {};
-    BYTE kind[4] = {};
-    bool kept = inside && GetPath(dc, p, kind, 4) == 3 && p[0].x == 1 && p[0].y == 1 && p[1].x == 3 && p[1].y == 2 &&
-                p[2].x == 5 && p[2].y == 6 && kind[0] == PT_MOVETO && kind[1] == PT_LINETO && kind[2] == PT_LINETO;
+    // Inside a path it must be refused and leave the path as it was: one
+    // just begun, and one whose figure goes on after it (one closed before
+    // a new one begins too).
+    bool empty = old && BeginPath(dc) && !no_lines_drawn(dc) && EndPath(dc) && GetPath(dc, nullptr, nullptr, 0) == 0;
+    bool inside = empty && BeginPath(dc) && MoveToEx(dc, 1, 1, nullptr) && LineTo(dc, 3, 2) && CloseFigure(dc) &&
+                  !no_lines_drawn(dc) && MoveToEx(dc, 4, 4, nullptr) && LineTo(dc, 5, 6) && !no_lines_drawn(dc) &&
+                  LineTo(dc, 7, 3) && EndPath(dc);
+    static const POINT want[] = {{1, 1}, {3, 2}, {4, 4}, {5, 6}, {7, 3}};
+    static const BYTE want_kind[] = {PT_MOVETO, PT_LINETO | PT_CLOSEFIGURE, PT_MOVETO, PT_LINETO, PT_LINETO};
+    POINT p[6] = {};
+    BYTE kind[6] = {};
+    bool kept = inside && GetPath(dc, p, kind, 6) == 5;
+    for (int k = 0; kept && k < 5; k++)
+        kept = p[k].x == want[k].x && p[k].y == want[k].y && kind[k] == want_kind[k];
     AbortPath(dc);
     if (old) SelectObject(dc, old);
     if (bitmap) DeleteObject(bitmap);
@@ -298,8 +306,12 @@ static bool path_open(HDC dc)
     if (path_question_here == NO_LINES) {
         open = !no_lines_drawn(dc);  // refused, for whatever reason: GDI paints
     } else {
+        // A state that cannot be saved is not known, nor an EndPath refused
+        // for anything but the want of an open path. A restore that fails
+        // (GDI gives no reason it would) would leave an open path closed.
         int saved = SaveDC(dc);
-        open = !saved || EndPath(dc);  // a state that cannot be saved is not known
+        SetLastError(0);
+        open = !saved || EndPath(dc) || GetLastError() != ERROR_CAN_NOT_COMPLETE;
         if (saved && !RestoreDC(dc, saved)) open = true;
     }
     last = {call_serial, dc, open};
