@@ -163,6 +163,14 @@ inline void run(side &p, const call &c)
 }
 
 // A Tahoma font of this pixel height, binary (not smoothed), as tweak changes it.
+// A text of n letters, a to z and again.
+inline std::string letters(int n)
+{
+    std::string t;
+    for (int k = 0; k < n; k++) t += (char)('a' + k % 26);
+    return t;
+}
+
 inline HFONT font_with(int height, const std::function<void(LOGFONTA &)> &tweak = {})
 {
     LOGFONTA lf{};

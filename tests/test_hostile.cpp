@@ -18,13 +18,6 @@ struct host_state {
     std::function<void(side &)> first = {};  // what the host does to its screen once, at the start
 };
 
-std::string letters(int n)
-{
-    std::string t;
-    for (int k = 0; k < n; k++) t += (char)('a' + k % 26);
-    return t;
-}
-
 }  // namespace
 
 struct hostile : paths {

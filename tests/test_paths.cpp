@@ -656,8 +656,7 @@ TEST_F(paths, EachFontPaintsItsOwnTexts)
     // Texts at and beyond the longest that is kept.
     use_font(a);
     for (int n : {63, 64, 65, 200, 255, 300}) {
-        std::string t;
-        for (int k = 0; k < n; k++) t += (char)('a' + k % 26);
+        std::string t = letters(n);
         for (int k = 0; k < 3; k++) {
             both([](side &p) { p.s.clear(UNTOUCHED); });
             both([&](side &p) { p.h.stream("z_mes", {t.c_str(), -3 * k, 50}); });
