@@ -83,6 +83,13 @@ void plan_faults(const fault_plan &p)
 
 const fault_report &faults_so_far() { return report; }
 
+void reset_fault_report()
+{
+    report = {};
+    faults_by_name.clear();
+    made.clear();  // what libraries freed since made is theirs no longer
+}
+
 void print_faults(FILE *out)
 {
     for (auto &[name, n] : faults_by_name) fprintf(out, "    %-22s %ld\n", name.c_str(), n);
@@ -107,7 +114,7 @@ static bool fails(int fn, unsigned kind, const char *name, void *caller)
     report.calls++;
     uint64_t x = plan.seed * 0x9E3779B97F4A7C15ull ^ (uint64_t)fn * 0xC2B2AE3D27D4EB4Full ^ (uint64_t)n * 0x165667B19E3779F9ull;
     x ^= x >> 29, x *= 0xBF58476D1CE4E5B9ull, x ^= x >> 32;
-    if (x % 1000 >= plan.per_mille) return false;
+    if (plan.only && plan.nth >= 0 ? n != plan.nth : x % 1000 >= plan.per_mille) return false;
     report.faults++;
     faults_by_name[name]++;
     return true;
@@ -117,6 +124,14 @@ static void handle_made(void *h, void *caller)
 {
     if (h && mode == gdi_mode::faulty) made[h] = library_of(caller);
 }
+
+// A DC that a library made itself (its scratch): what is called on it only
+// the direct path calls, whatever the function, so it is counted and fails
+// apart from the same function on the host's DCs, as a question of the
+// direct path's. Otherwise the calls on a scratch would shift which of the
+// host's calls fail, and the two paths would meet different faults.
+static unsigned on_dc(void *dc, unsigned kind) { return made.count(dc) ? QUERY : kind; }
+static int counter_on_dc(void *dc, int fn) { return made.count(dc) ? fn + 1000 : fn; }
 
 static void handle_deleted(void *h, void *caller)
 {
@@ -131,18 +146,23 @@ static void handle_deleted(void *h, void *caller)
 // Each hook counts its call; stubbed, it answers as the real function would
 // when all goes well, without doing anything; faulty, it may answer as the
 // real function does when it fails, without doing anything.
-#define GDI_HOOK(ret, name, params, args, stub, counter, kind, failure, after)                     \
+// GDI_HOOK_ON names the DC the call paints on or sets: on one of the
+// library's own, the call is the direct path's (see on_dc).
+#define GDI_HOOK_ON(dc, ret, name, params, args, stub, counter, kind, failure, after)             \
     static ret(WINAPI *real_##name) params = nullptr;                                            \
     static ret WINAPI hook_##name params                                                          \
     {                                                                                             \
         counts.counter++;                                                                         \
         void *caller = __builtin_return_address(0);                                               \
         if (mode == gdi_mode::stubbed) return (ret)(stub);                                        \
-        if (fails(__COUNTER__, kind, #name, caller)) return (ret)(failure);                      \
+        bool own = made.count(dc) != 0;                                                           \
+        if (fails(counter_on_dc(dc, __COUNTER__), on_dc(dc, kind), own ? #name " (own DC)" : #name, caller)) \
+            return (ret)(failure);                                                                \
         ret result = real_##name args;                                                            \
         after;                                                                                    \
         return result;                                                                            \
     }
+#define GDI_HOOK(...) GDI_HOOK_ON(nullptr, __VA_ARGS__)
 #define NOTHING (void)caller
 
 GDI_HOOK(BOOL, BitBlt, (HDC a, int b, int c, int d, int e, HDC f, int g, int h, DWORD i), (a, b, c, d, e, f, g, h, i),
@@ -152,9 +172,9 @@ GDI_HOOK(HBRUSH, CreateSolidBrush, (COLORREF a), (a), 0x2000, colours, SHARED, 0
 GDI_HOOK(BOOL, DeleteObject, (HGDIOBJ a), (a), TRUE, other, 0, FALSE, if (result) handle_deleted(a, caller))
 GDI_HOOK(UINT, RealizePalette, (HDC a), (a), 0, other, SHARED, GDI_ERROR, NOTHING)
 GDI_HOOK(HPALETTE, SelectPalette, (HDC a, HPALETTE b, BOOL c), (a, b, c), 0, other, SHARED, 0, NOTHING)
-GDI_HOOK(int, SetBkMode, (HDC a, int b), (a, b), TRANSPARENT, other, SHARED, 0, NOTHING)
-GDI_HOOK(COLORREF, SetTextColor, (HDC a, COLORREF b), (a, b), 0, other, SHARED, CLR_INVALID, NOTHING)
-GDI_HOOK(BOOL, TextOutA, (HDC a, int b, int c, LPCSTR d, int e), (a, b, c, d, e), TRUE, texts, PAINT, FALSE, NOTHING)
+GDI_HOOK_ON(a, int, SetBkMode, (HDC a, int b), (a, b), TRANSPARENT, other, SHARED, 0, NOTHING)
+GDI_HOOK_ON(a, COLORREF, SetTextColor, (HDC a, COLORREF b), (a, b), 0, other, SHARED, CLR_INVALID, NOTHING)
+GDI_HOOK_ON(a, BOOL, TextOutA, (HDC a, int b, int c, LPCSTR d, int e), (a, b, c, d, e), TRUE, texts, PAINT, FALSE, NOTHING)
 GDI_HOOK(int, FillRect, (HDC a, const RECT *b, HBRUSH c), (a, b, c), 1, fills, PAINT, 0, NOTHING)
 GDI_HOOK(HDC, GetDC, (HWND a), (a), 0x3000, other, SHARED, 0, NOTHING)
 GDI_HOOK(int, ReleaseDC, (HWND a, HDC b), (a, b), 1, other, 0, 0, NOTHING)
@@ -207,6 +227,7 @@ GDI_HOOK(int, GetPath, (HDC a, LPPOINT b, LPBYTE c, int d), (a, b, c, d), -1, ot
 GDI_HOOK(BOOL, MoveToEx, (HDC a, int b, int c, LPPOINT d), (a, b, c, d), TRUE, other, QUERY, FALSE, NOTHING)
 GDI_HOOK(BOOL, LineTo, (HDC a, int b, int c), (a, b, c), TRUE, other, QUERY, FALSE, NOTHING)
 #undef GDI_HOOK
+#undef GDI_HOOK_ON
 #undef NOTHING
 
 struct hook {

@@ -43,17 +43,22 @@ bool count_heap(HMODULE library, bool on);
 // ---- faults ----------------------------------------------------------------------------------
 // What fails, when the mode is faulty. Whether the n-th call of a function
 // from a library fails depends only on the seed, the function and n, so two
-// libraries given the same calls meet the same faults.
+// libraries given the same calls meet the same faults. A call on a DC the
+// library made itself (the direct path's scratch) is a QUERY whatever the
+// function, counted apart from the same function's calls on the host's DCs
+// and named with " (own DC)": so the scratch's calls never shift which of
+// the host's calls fail.
 enum fault_kind : unsigned {
     SHARED = 1,  // what both paint paths call alike: brushes and pens, BitBlt, GetDC, palettes, text colour
-    QUERY = 2,   // what only the direct path asks or makes: DC queries, its scratch DC and DIB
-    PAINT = 4,   // FillRect and TextOutA
+    QUERY = 2,   // what only the direct path asks or makes: DC queries, its scratch DC and DIB, calls on it
+    PAINT = 4,   // FillRect and TextOutA on the host's DCs
 };
 struct fault_plan {
     unsigned per_mille = 0;  // the rate
     uint64_t seed = 1;
     unsigned kinds = SHARED | QUERY;
     const char *only = nullptr;  // when set, only this function fails
+    long nth = -1;               // with only: just its nth call (from 0) since the plan, whatever the rate
 };
 void plan_faults(const fault_plan &plan);
 
@@ -63,6 +68,9 @@ struct fault_report {
     long foreign_deletes = 0;  // deleted a handle it did not make, or deleted one twice
 };
 const fault_report &faults_so_far();
+// The report, the counts by function and the handles known to be the
+// libraries' start again from nothing: for a run on libraries loaded afresh.
+void reset_fault_report();
 // Each function that failed at least once, with its count, one per line.
 void print_faults(FILE *out);
 // Handles of GDI objects the library made and has not deleted.

@@ -17,7 +17,9 @@
 // On a failure it prints the seed and the shortest call sequence it finds
 // that still fails (by dropping calls), ready to become a plain test.
 //
-//   stress.exe [CALLS [SEED [FAULTS]]]
+//   stress.exe [CALLS [SEEDS [FAULTS]]]
+//
+// SEEDS is one seed, a range of them (1-20) or a list (1-3,12345).
 //
 // With FAULTS (a rate per thousand calls) the GDI and USER functions the
 // library imports fail at that rate, seeded, through the redirection of its
@@ -579,10 +581,14 @@ static world *load_world(bool gdi)
     return new world(gdi ? hostsim::host::paint::gdi : hostsim::host::paint::direct);
 }
 
-// A frame that repaints every screen from nothing.
+// A frame that repaints every screen from nothing. It sets the theme first:
+// under a theme the calls left unknown (any int may reach z_mado_color), the
+// face colours make no colour at all, so a frame would paint with whatever
+// the record held, and after a colour call that failed that is no brush.
 static void clean_frame(world &w)
 {
     for (auto *s : w.screens) s->clear(0x123456);
+    w.h.call("z_mado_color", 0, 0);
     for (int id = 0; id < 3; id++) {
         screen_ctx *c = &w.screens[id]->ctx;
         w.h.cur_screen = id;
@@ -611,6 +617,7 @@ static bool same_pixels(world &a, world &b)
 
 static int run_faults(const std::vector<call> &calls, uint64_t seed, unsigned per_mille)
 {
+    hooks::reset_fault_report();
     world *fast = load_world(false), *gdi = load_world(true);
     // Each failure counts in its kind; the first few are shown.
     long broken = 0, differing = 0, leaks = 0, shown = 0;
@@ -676,14 +683,10 @@ static int run_faults(const std::vector<call> &calls, uint64_t seed, unsigned pe
     return broken || r.foreign_deletes || leaks || differing || !recovered ? 1 : 0;
 }
 
-int main(int argc, char **argv)
+// One seed's run: its calls, then the checks on one library, or with faults
+// on both side by side. 0 when everything held.
+static int run_seed(long n, uint64_t seed, unsigned faults)
 {
-    long n = argc > 1 ? atol(argv[1]) : 20000;
-    uint64_t seed = argc > 2 ? strtoull(argv[2], nullptr, 0) : 1;
-    unsigned faults = argc > 3 ? (unsigned)atoi(argv[3]) : 0;
-    AddVectoredExceptionHandler(1, on_exception);
-    CreateThread(nullptr, 0, watchdog, nullptr, 0, nullptr);
-
     generator g{{seed * 0x9E3779B97F4A7C15ull + 1}};
     long frames = 0;
     std::vector<call> calls = g.sequence(n, frames);
@@ -717,4 +720,27 @@ int main(int argc, char **argv)
     printf("stress: the shortest sequence found that still fails (%zu calls):\n", shortest.size());
     for (const call &c : shortest) printf("    %s\n", describe(c).c_str());
     return 1;
+}
+
+// SEEDS is a seed, a range FIRST-LAST, or a list of them split by commas
+// ("1-3,12345"): each seed runs in turn.
+int main(int argc, char **argv)
+{
+    long n = argc > 1 ? atol(argv[1]) : 20000;
+    const char *seeds_text = argc > 2 ? argv[2] : "1";
+    unsigned faults = argc > 3 ? (unsigned)atoi(argv[3]) : 0;
+    AddVectoredExceptionHandler(1, on_exception);
+    CreateThread(nullptr, 0, watchdog, nullptr, 0, nullptr);
+
+    long failed = 0, seeds = 0;
+    for (const char *p = seeds_text; *p;) {
+        char *end;
+        uint64_t first = strtoull(p, &end, 0), last = first;
+        if (*end == '-') last = strtoull(end + 1, &end, 0);
+        for (uint64_t seed = first; seed <= last && seed >= first; seed++, seeds++) failed += run_seed(n, seed, faults);
+        if (*end != ',') break;
+        p = end + 1;
+    }
+    if (seeds > 1) printf("stress: %ld seeds (%s): %ld passed, %ld failed\n", seeds, seeds_text, seeds - failed, failed);
+    return failed || !seeds ? 1 : 0;
 }

@@ -250,7 +250,8 @@ static paint_choice brush_choice(const screen_ctx *s, uint32_t *bgr)
 // lines inside a path and takes it outside one, leaving the path as it was,
 // answers the same for the cost of a call. Whether this GDI is one is seen
 // once, on a DC of the library's own; where it is not, or that cannot be
-// seen, the saved state is asked.
+// seen, the saved state is asked. A look whose DC or bitmap could not be
+// made saw nothing: it is made again at the next text.
 enum path_question { NOT_YET_SEEN, NO_LINES, SAVED_STATE };
 static path_question path_question_here;
 
@@ -264,7 +265,7 @@ static bool no_lines_drawn(HDC dc)
 static path_question path_question_of_this_gdi()
 {
     HDC dc = CreateCompatibleDC(nullptr);
-    if (!dc) return SAVED_STATE;
+    if (!dc) return NOT_YET_SEEN;
     BITMAPINFO bi = {};
     bi.bmiHeader = {sizeof bi.bmiHeader, 8, 8, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
     void *bits = nullptr;
@@ -289,6 +290,7 @@ static path_question path_question_of_this_gdi()
     if (old) SelectObject(dc, old);
     if (bitmap) DeleteObject(bitmap);
     DeleteDC(dc);
+    if (!old) return NOT_YET_SEEN;
     return outside && kept ? NO_LINES : SAVED_STATE;
 }
 
@@ -302,7 +304,7 @@ static bool path_open(HDC dc)
     } last;
     if (last.serial == call_serial && last.dc == dc) return last.open;
     if (path_question_here == NOT_YET_SEEN) path_question_here = path_question_of_this_gdi();
-    bool open;
+    bool open;  // NOT_YET_SEEN still: the saved state answers this time
     if (path_question_here == NO_LINES) {
         open = !no_lines_drawn(dc);  // refused, for whatever reason: GDI paints
     } else {
