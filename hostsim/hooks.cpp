@@ -103,6 +103,14 @@ long live_handles(HMODULE module)
     return n;
 }
 
+long live_objects(HMODULE module)
+{
+    int k = library_of((void *)module);
+    long n = 0;
+    for (auto &[h, who] : made) n += who == k && GetObjectType(h) != 0;
+    return n;
+}
+
 // Whether this call of function fn, by the library that called, fails.
 static bool fails(int fn, unsigned kind, const char *name, void *caller)
 {

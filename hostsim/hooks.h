@@ -75,5 +75,10 @@ void reset_fault_report();
 void print_faults(FILE *out);
 // Handles of GDI objects the library made and has not deleted.
 long live_handles(HMODULE library);
+// Of the GDI objects the library made, those that still exist, whoever was
+// to delete them. Asked after the library was freed (the module handle is
+// then only its old address), it tells what the library left behind once
+// the host has deleted what it owns.
+long live_objects(HMODULE library);
 
 }  // namespace hooks

@@ -153,6 +153,23 @@ static void placed_from_xs(checked &c, bool always)
     }
 }
 
+// Window 0 dragged 40 rows up and dropped: z_mado holds it at row 21. Then
+// two frames place it at its xs and ys (only the first when `twice` is
+// false), and it walks by (3, 0) along the top.
+static void lifted_then_fed(checked &c, bool twice)
+{
+    c.frame(150, 60); c.window(); c.outline();
+    c.frame(150, 60, true, true); c.window(); c.outline();  // the drag begins
+    c.frame(150, 20, false, true); c.window(); c.outline();
+    for (int k = 0; k < 4; k++) { c.frame(150, 20); c.window(); c.outline(); }  // dropped, its old place erased
+    for (int f = 0; f < 2; f++) {
+        c.frame(150, 20);
+        bool fed = twice || f == 0;
+        c.h->stream("z_mado", {"w", 0, 200, 100, fed ? c.six[1][0] : 97, fed ? c.six[2][0] : 29, 0});
+        c.outline();
+    }
+}
+
 struct check_case {
     const char *id;
     std::function<void(checked &)> wrong, right;
@@ -569,6 +586,31 @@ TEST(checks, EachMistakeGivesItsLineAndDoneRightNone)
                                             "(103, 71), and it walked by (3, 21) in this frame and the one before; the "
                                             "window walks by that step in every frame; pass the same x and y in every "
                                             "frame: the library adds the drops itself\n"); }},
+        // Held at the top row, the window walks along it: a step of x alone.
+        {"position-fed-back, at the top row", [](checked &c) { lifted_then_fed(c, true); },
+         [](checked &c) { lifted_then_fed(c, false); },
+         [](checked &) { return std::string("tesmor: frame 9, call 3: z_mado(\"w\", 0, 200, 100, 103, 21, 0): "
+                                            "position-fed-back x and y are window 0's xs and ys of the last frame "
+                                            "(103, 21), and it walked by (3, 0) in this frame and the one before; the "
+                                            "window walks by that step in every frame; pass the same x and y in every "
+                                            "frame: the library adds the drops itself\n"); }},
+        // A toggle refused for its window slot takes no toggle slot: the
+        // valid toggle after it at slot 3 is the slot's only one.
+        {"index-range, a toggle's window slot",
+         [](checked &c) {
+             c.frame(); c.window();
+             c.h->stream("z_mado_button_o", {"a", 16, 10, 10, 40, 15, 0, 0, 3});
+             c.h->stream("z_mado_button_o", {"b", 0, 60, 10, 40, 15, 0, 0, 3});
+             c.outline();
+         },
+         [](checked &c) {
+             c.frame(); c.window();
+             c.h->stream("z_mado_button_o", {"b", 0, 60, 10, 40, 15, 0, 0, 3});
+             c.outline();
+         },
+         [](checked &) { return std::string("tesmor: frame 1, call 4: z_mado_button_o(\"a\", 16, 10, 10, 40, 15, 0, 0, 3): "
+                                            "index-range the window slot 16 is outside 0..15; the call painted "
+                                            "nothing, changed nothing and returned 0; pass an index from 0 to 15\n"); }},
     };
     for (auto &k : cases) {
         {
@@ -582,6 +624,80 @@ TEST(checks, EachMistakeGivesItsLineAndDoneRightNone)
             k.right(c);
             EXPECT_EQ(c.findings(), "") << k.id << ", done right";
         }
+    }
+}
+
+// ---- the edges of position-fed-back and held-carries-press -------------------------------
+
+// Window 1, small and clear of window 0, placed at its xs and ys from frame
+// 2 on, while window 0 is dragged from frame 2 and released in frame 4. The
+// frames of the drag and of its erase, 3 to 5, are not judged: the first
+// two judged frames in a row are 6 and 7.
+static void fed_through_a_drag(checked &c)
+{
+    auto window_1 = [&](bool fed) {
+        c.h->stream("z_mado", {"v", 1, 60, 20, fed ? c.six[1][1] : 9, fed ? c.six[2][1] : 9, 0});
+    };
+    c.frame(150, 60); c.window(); window_1(false); c.outline();
+    c.frame(150, 60, true, true); c.window(); window_1(true); c.outline();  // window 0's drag begins
+    c.frame(170, 70, false, true); c.window(); window_1(true); c.outline();
+    for (int k = 0; k < 4; k++) { c.frame(170, 70); c.window(); window_1(true); c.outline(); }
+}
+
+// Window 0 placed at its xs and ys in frames 2 and 4, and frame 3 begun with
+// nothing in it: 2 and 4 are no frames in a row.
+static void fed_across_an_empty_frame(checked &c)
+{
+    auto fed = [&] { c.h->stream("z_mado", {"w", 0, 200, 100, c.six[1][0], c.six[2][0], 0}); };
+    c.frame(); c.window(); c.outline();
+    c.frame(); fed(); c.outline();
+    c.input(390, 290); c.begin();
+    c.begin(); c.erase(); fed(); c.outline();
+}
+
+TEST(checks, PositionFedBackIsJudgedInFramesInARowWithNoDragPending)
+{
+    const struct {
+        const char *what;
+        void (*calls)(checked &);
+        const char *expected;
+    } cases[] = {
+        {"fed through another window's drag and its erase", fed_through_a_drag,
+         "tesmor: frame 7, call 4: z_mado(\"v\", 1, 60, 20, 27, 135, 0): position-fed-back x and y are window 1's xs "
+         "and ys of the last frame (27, 135), and it walked by (3, 21) in this frame and the one before; the window "
+         "walks by that step in every frame; pass the same x and y in every frame: the library adds the drops itself\n"},
+        {"fed across an empty frame", fed_across_an_empty_frame,
+         "tesmor: frame 4, call 1: z_aDDbT(var, var, var, var, var, var): frame-begun-twice called again with nothing "
+         "since the z_aDDbT before it; the pointer of the frame before was dropped: the erase of its outline goes by "
+         "this frame's pointer and misses the outline once the pointer moved; call z_aDDbT once a frame\n"},
+    };
+    for (auto &k : cases) {
+        checked c;
+        k.calls(c);
+        EXPECT_EQ(c.findings(), k.expected) << k.what;
+    }
+}
+
+// The held value is shifted up by 9 bits: only one with the press bit in it
+// is the two words swapped. Others, 2 and 3 among them, are no finding.
+TEST(checks, HeldCarriesPressOnlyWithThePressBit)
+{
+    const struct {
+        int32_t held;
+        bool found;
+    } cases[] = {{2, false}, {3, false}, {511, false}, {1024, false}, {513, true}, {1536, true}, {-1, true}};
+    for (auto &k : cases) {
+        checked c;
+        c.h->call("z_mouse", 5, 5, 400, 300);
+        c.h->call("z_bl_bt", 0, k.held);
+        std::string expected;
+        if (k.found)
+            expected = fmt("tesmor: frame 0, call 2: z_bl_bt(0, %ld, 0, 0): held-carries-press the held value %ld "
+                           "carries the press bit (512), which only the first argument gives; the held value is read "
+                           "by its lowest bit alone: this 512 never counts as a press, and no button can be clicked by "
+                           "it; z_bl_bt(512, 1) in the frame the button goes down, z_bl_bt(0, 1) while it stays down, "
+                           "z_bl_bt(0, 0) when it is up\n", k.held, k.held);
+        EXPECT_EQ(c.findings(), expected) << "held " << k.held;
     }
 }
 

@@ -134,3 +134,35 @@ TEST_F(lib, EachColourCallReplacesAndDeletesTheBrushAndPen)
     EXPECT_EQ(alive, 0);
     EXPECT_TRUE(scr.record_intact());
 }
+
+// A host that paints with the screen's brush itself has it selected in its
+// DC, so GDI puts off the library's delete of it until the host selects
+// another brush. The freed handle is then GDI's to give out again, and
+// after enough brushes of the host's own it hands back that very value. A
+// fill with the host's brush in the record paints the host's colour.
+TEST_F(lib, HandleOfADeletedBrushGivenToTheHostFillsInTheHostsColour)
+{
+    h.call("z_akairo", &scr.ctx);
+    HBRUSH red = scr.ctx.fill_brush;
+    HGDIOBJ before = SelectObject(scr.ctx.buffer_dc, red);
+    h.call("z_siroiro", &scr.ctx);
+    SelectObject(scr.ctx.buffer_dc, before);
+    ASSERT_EQ(GetObjectType(red), 0u) << "deleted once the host let go of it";
+
+    const uint32_t blue = rgb(0, 0, 255);
+    HBRUSH mine = CreateSolidBrush(blue);
+    for (int k = 0; k < 4096 && mine != red; k++) {
+        DeleteObject(mine);
+        mine = CreateSolidBrush(blue);
+    }
+    if (mine != red) {
+        DeleteObject(mine);
+        GTEST_SKIP() << "this GDI did not give the handle out again";
+    }
+    HBRUSH white = scr.ctx.fill_brush;
+    scr.ctx.fill_brush = mine;
+    EXPECT_EQ(box_colour(*this), blue);
+    scr.ctx.fill_brush = white;
+    DeleteObject(mine);
+    EXPECT_EQ(box_colour(*this), WHITE);
+}

@@ -238,3 +238,49 @@ TEST_F(lib, CopiesOfNoSizeOrFromNoScreenCopyNothing)
     }
     EXPECT_TRUE(scr.guards_intact());
 }
+
+// A copy onto itself at the same place is the one overlap with no distance
+// between source and destination. It must return with the screen as it was;
+// each call runs on a thread of its own, so one that never returns fails
+// the test in seconds instead of hanging the run.
+struct copy_call {
+    hostsim::host *h;
+    const char *name;
+    std::vector<arg> args;
+};
+
+static DWORD WINAPI run_copy(void *p)
+{
+    auto *c = (copy_call *)p;
+    c->h->stream(c->name, c->args);
+    return 0;
+}
+
+static bool returns_in_time(copy_call &c)
+{
+    HANDLE t = CreateThread(nullptr, 0, run_copy, &c, 0, nullptr);
+    if (!t) return false;
+    bool done = WaitForSingleObject(t, 10000) == WAIT_OBJECT_0;
+    if (!done) TerminateThread(t, 1);  // it spins in the copy, holding nothing
+    CloseHandle(t);
+    return done;
+}
+
+TEST_F(lib, CopyOntoItselfAtTheSamePlaceChangesNothing)
+{
+    fill_pattern(scr, 5);
+    auto before = bytes_of(scr);
+    const std::vector<arg> cases[] = {
+        {0, 0, 0, 64, 48, 0, 0},      // the whole screen
+        {0, 10, 7, 20, 5, 10, 7},     // a block inside it
+        {0, -5, -3, 30, 30, -5, -3},  // a block clipped at the top left
+        {0, 63, 47, 9, 9, 63, 47},    // its last pixel only
+    };
+    for (auto &c : cases)
+        for (const char *name : {"drawgcopy", "drawgcopyb"}) {
+            copy_call call{&h, name, c};
+            ASSERT_TRUE(returns_in_time(call)) << name << " did not return";
+            ASSERT_EQ(bytes_of(scr), before) << name;
+        }
+    EXPECT_TRUE(scr.guards_intact());
+}

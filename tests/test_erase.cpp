@@ -13,6 +13,7 @@ struct erase_after : lib {
         h.cur_screen = 1;
         h.call("z_demdy02", &s.ctx, 400, 300);
     }
+    int one_border_only = 0;  // window 1 paints its border alone: its client area is the script's
     // Window 1 at frame (13, 31), 120 x 60; window 2 at frame (203, 51), 140 x 70.
     void step(int x, int y, bool press, bool held)
     {
@@ -20,17 +21,24 @@ struct erase_after : lib {
         h.call("z_bl_bt", press ? 512 : 0, held ? 1 : 0);
         frame_begin();
         h.call("z_sentakukuro", &s.ctx);
-        h.stream("z_mado", {"One", 1, 120, 60, 10, 10, 0});
+        h.stream("z_mado", {"One", 1, 120, 60, 10, 10, one_border_only});
         h.stream("z_mado", {"Two", 2, 140, 70, 200, 30, 0});
         h.call("z_sentaku", &s.ctx);
     }
-    // The pixels of the box that are not the work area's colour.
-    int not_erased(int x1, int y1, int x2, int y2) const
+    // The pixels of the box that are not the colour.
+    int not_of(uint32_t colour, int x1, int y1, int x2, int y2) const
     {
         int n = 0;
         for (int y = y1; y <= y2; y++)
-            for (int x = x1; x <= x2; x++) n += s.pixel(x, y) != WORK_AREA;
+            for (int x = x1; x <= x2; x++) n += s.pixel(x, y) != colour;
         return n;
+    }
+    int not_erased(int x1, int y1, int x2, int y2) const { return not_of(WORK_AREA, x1, y1, x2, y2); }
+    // What a script paints once: a green box.
+    void paint_once(int x1, int y1, int x2, int y2)
+    {
+        h.call("z_midoriiro", &s.ctx);
+        h.stream("z_boxf", {x1, y1, x2, y2});
     }
 };
 
@@ -73,3 +81,55 @@ INSTANTIATE_TEST_SUITE_P(cases, erase_then_press,
                                            erase_case{"drop, then a press in the next frame", true, 1},
                                            erase_case{"drop, then a press one frame later", true, 2},
                                            erase_case{"drop, then a press once the erase is done", true, 3}));
+
+// Each erase is done once. What the script paints at the erased place
+// afterwards stays, through the next frame begins and the next clicks.
+constexpr uint32_t GREEN = rgb(0, 255, 0);
+
+// Menu 2's list (columns 129..258, rows 18..95 with 3 items) closed by a
+// click on its title is erased at the next frame begin, and not again.
+TEST_F(erase_after, ClosedListIsErasedOnce)
+{
+    auto menu_step = [&](int x, int y, bool press) {
+        h.call("z_mouse", x, y, s.w(), s.h());
+        h.call("z_bl_bt", press ? 512 : 0, press ? 1 : 0);
+        frame_begin();
+        h.call("z_sentakukuro", &s.ctx);
+        h.stream("z_bUt", {"Menu", 2, 3});
+        for (int j = 0; j < 3; j++) h.stream("z_a_bUt", {"Item", 2, j});
+        h.call("z_sentaku", &s.ctx);
+    };
+    menu_step(150, 8, true);  // opens
+    menu_step(150, 8, false);
+    menu_step(150, 8, true);  // closes
+    menu_step(390, 290, false);
+    ASSERT_EQ(not_erased(140, 30, 250, 90), 0) << "the list erased";
+    // The click's countdown runs out: the work area is painted anew.
+    for (int k = 0; k < 2; k++) menu_step(390, 290, false);
+    paint_once(140, 30, 250, 90);
+    for (int k = 0; k < 3; k++) menu_step(390, 290, false);
+    EXPECT_EQ(not_of(GREEN, 140, 30, 250, 90), 0);
+}
+
+// Window 1, its client area the script's, dragged 160 rows down: its old
+// place is erased two frames after the release. Then a click on the
+// backdrop and a second press soon after, with the button still down: the
+// second press comes just when an erase that was still due would be done,
+// and there is none due.
+TEST_F(erase_after, DroppedWindowsOldPlaceIsErasedOnce)
+{
+    one_border_only = 1;
+    step(390, 290, false, false);
+    step(60, 40, true, true);  // window 1's title bar
+    step(60, 200, false, true);
+    step(60, 200, false, true);
+    for (int k = 0; k < 5; k++) step(60, 200, false, false);
+    ASSERT_EQ(not_erased(13, 31, 141, 114), 0) << "the old place erased";
+    EXPECT_EQ(ys[1], 191);
+
+    paint_once(30, 220, 120, 260);  // in window 1's client area at its new place
+    step(300, 250, true, true);
+    step(300, 250, false, false);
+    step(300, 250, true, true);
+    EXPECT_EQ(not_of(GREEN, 30, 220, 120, 260), 0);
+}
