@@ -72,22 +72,22 @@ struct reference {
 };
 
 // How many of one frame's texts the direct path wrote into the pixels and how
-// many it left to GDI. Through GDI every text is one TextOutA; on the direct
-// path a learnt text makes none on the screen, so those it makes are the
-// texts that went to GDI (a steady frame learns nothing on a scratch).
-template <class Fast, class Gdi>
-static void texts_of(const char *name, hostsim::host &fast, hostsim::host &gdi, Fast fast_frame, Gdi gdi_frame)
+// many it left to GDI, and why: the library's own counts of its choices.
+template <class Fast>
+static void texts_of(const char *name, hostsim::host &fast, Fast fast_frame)
 {
-    long went[2];
-    hostsim::host *both[2] = {&fast, &gdi};
-    for (int k = 0; k < 2; k++) {
-        hooks::set_gdi_mode(both[k]->module(), hooks::gdi_mode::counted);
-        hooks::counts = {};
-        k ? gdi_frame() : fast_frame();
-        went[k] = hooks::counts.texts;
-        hooks::set_gdi_mode(both[k]->module(), hooks::gdi_mode::real);
+    auto before = hooks::paint_counts(fast.module());
+    fast_frame();
+    uint32_t direct = 0, all = 0;
+    std::string why;
+    for (const hooks::paint_count &c : hooks::paint_counts_since(fast.module(), before)) {
+        all += c.texts;
+        if (c.name == "PAINT_DIRECT")
+            direct = c.texts;
+        else if (c.texts)
+            why += ", " + c.name + " " + std::to_string(c.texts);
     }
-    printf("%s: %ld of %ld texts written direct, %ld through GDI\n", name, went[1] - went[0], went[1], went[0]);
+    printf("%s: %u of %u texts written direct, %u through GDI%s\n", name, direct, all, all - direct, why.c_str());
 }
 
 static void frames()
@@ -121,7 +121,7 @@ static void frames()
         auto [tf, tg] = paired_us(frame_a, frame_b, 5);
         printf("reference interface in %s, smoothed: %.1f us direct, %.1f us through GDI\n", font_said, tf, tg);
         report(("reference interface " + what + ", fast / GDI").c_str(), tf / tg, 0.35);
-        texts_of(("reference interface " + what).c_str(), *fast, *gdi, frame_a, frame_b);
+        texts_of(("reference interface " + what).c_str(), *fast, frame_a);
     };
     reference_in(smooth, false, "Tahoma 24", "in a smoothed font");
     reference_in(japanese, true, "Japanese, VL PGothic 20", "with Japanese labels");
@@ -136,7 +136,7 @@ static void frames()
         auto [tf, tg] = paired_us([&] { a.frame(steady); }, [&] { b.frame(steady); }, 5);
         printf("editor frame in Tahoma 24, smoothed: %.1f us direct, %.1f us through GDI\n", tf, tg);
         report("editor frame in a smoothed font, fast / GDI", tf / tg, 0.2);
-        texts_of("editor frame in a smoothed font", *fast, *gdi, [&] { a.frame(steady); }, [&] { b.frame(steady); });
+        texts_of("editor frame in a smoothed font", *fast, [&] { a.frame(steady); });
         // Once learnt, a frame paints nothing new on a scratch: the store
         // never starts again.
         hooks::set_gdi_mode(fast->module(), hooks::gdi_mode::counted);

@@ -348,4 +348,45 @@ bool count_heap(HMODULE library, bool on)
     return all;
 }
 
+// ---- the paint choice's counts -------------------------------------------------------------
+
+// As the library lays its block out: a magic, the rows and their size, then
+// the rows, each a name of 28 bytes and two counts.
+struct counted_row {
+    char name[28];
+    uint32_t fills, texts;
+};
+struct counted_head {
+    char magic[8];
+    uint32_t rows, row_bytes;
+};
+
+std::vector<paint_count> paint_counts(HMODULE library)
+{
+    std::vector<paint_count> out;
+    auto *base = (uint8_t *)library;
+    auto *nt = (IMAGE_NT_HEADERS32 *)(base + ((IMAGE_DOS_HEADER *)base)->e_lfanew);
+    IMAGE_SECTION_HEADER *section = IMAGE_FIRST_SECTION(nt);
+    for (int k = 0; k < nt->FileHeader.NumberOfSections; k++, section++) {
+        if (memcmp(section->Name, ".tmpaint", 8) != 0) continue;
+        auto *head = (const counted_head *)(base + section->VirtualAddress);
+        if (memcmp(head->magic, "tmpaint", 8) != 0 || head->row_bytes != sizeof(counted_row)) return out;
+        auto *rows = (const counted_row *)(head + 1);
+        for (uint32_t r = 0; r < head->rows; r++)
+            out.push_back({std::string(rows[r].name, strnlen(rows[r].name, sizeof rows[r].name)), rows[r].fills,
+                           rows[r].texts});
+    }
+    return out;
+}
+
+std::vector<paint_count> paint_counts_since(HMODULE library, const std::vector<paint_count> &before)
+{
+    std::vector<paint_count> now = paint_counts(library);
+    for (size_t k = 0; k < now.size() && k < before.size(); k++) {
+        now[k].fills -= before[k].fills;
+        now[k].texts -= before[k].texts;
+    }
+    return now;
+}
+
 }  // namespace hooks

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace hooks {
 
@@ -80,5 +81,19 @@ long live_handles(HMODULE library);
 // then only its old address), it tells what the library left behind once
 // the host has deleted what it owns.
 long live_objects(HMODULE library);
+
+// ---- what the paint choice came to ---------------------------------------------------------
+// The library counts each fill and text by the choice that painted it: the
+// direct path ("PAINT_DIRECT") or the reason it went to GDI, named as the
+// library's table of reasons names it. The counts live in the DLL's section
+// ".tmpaint", read here without a call in; empty when the library has none
+// laid out as expected.
+struct paint_count {
+    std::string name;
+    uint32_t fills, texts;
+};
+std::vector<paint_count> paint_counts(HMODULE library);
+// The difference of two readings, a row a choice.
+std::vector<paint_count> paint_counts_since(HMODULE library, const std::vector<paint_count> &before);
 
 }  // namespace hooks

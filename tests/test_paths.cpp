@@ -236,6 +236,34 @@ TEST_F(paths, WhereGdiMustPaintItDoes)
     hooks::set_gdi_mode(g.h.module(), hooks::gdi_mode::real);
 }
 
+// Each fill and text is counted by what painted it: the direct path, or the
+// reason it went to GDI, as the library's table names it.
+TEST_F(paths, EachFillAndTextIsCountedByTheReasonThatPaintedIt)
+{
+    auto counted = [](side &p, const std::function<void()> &step) {
+        auto before = hooks::paint_counts(p.h.module());
+        step();
+        std::map<std::string, std::pair<uint32_t, uint32_t>> c;
+        for (auto &row : hooks::paint_counts_since(p.h.module(), before))
+            if (row.fills || row.texts) c[row.name] = {row.fills, row.texts};
+        return c;
+    };
+    using counts = std::map<std::string, std::pair<uint32_t, uint32_t>>;
+    side &p = *fast;
+    ASSERT_FALSE(hooks::paint_counts(p.h.module()).empty());
+    EXPECT_EQ(hooks::paint_counts(p.h.module())[0].name, "PAINT_DIRECT");
+    p.h.call("z_siroiro", &p.s.ctx);
+    EXPECT_EQ(counted(p, [&] { p.h.stream("z_boxf", {1, 1, 5, 5}); }), (counts{{"PAINT_DIRECT", {1, 0}}}));
+    EXPECT_EQ(counted(p, [&] { p.h.stream("z_mes", {"Counted", 1, 1}); }), (counts{{"TEXT_NOT_LEARNT", {0, 1}}}));
+    EXPECT_EQ(counted(p, [&] { p.h.stream("z_mes", {"Counted", 1, 1}); }), (counts{{"PAINT_DIRECT", {0, 1}}}));
+    p.h.call("z_color", &p.s.ctx, -1, 3, 0);
+    EXPECT_EQ(counted(p, [&] { p.h.stream("z_lline", {1, 1, 9, 9}); }), (counts{{"PALETTE_COLOUR", {4, 0}}}));
+    side &g = *gdi;
+    g.h.call("z_siroiro", &g.s.ctx);
+    EXPECT_EQ(counted(g, [&] { g.h.stream("z_boxf", {1, 1, 5, 5}), g.h.stream("z_mes", {"Counted", 1, 1}); }),
+              (counts{{"SWITCHED_OFF", {1, 1}}}));
+}
+
 // ---- hosts of every kind -------------------------------------------------------------------
 // Screens and DC states a real host can have, beyond what the host contract
 // asks for. Through each, random calls must paint both paths alike, pixel for

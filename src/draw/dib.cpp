@@ -1,21 +1,28 @@
 // Direct drawing into a screen's 24-bit pixel buffer, without GDI: a clipped
 // line (z_linea) and block copies between screens (drawgcopy, drawgcopyb).
 //
-// Rows are 3 * size_x bytes, stored bottom-up: script row y starts
-// 3 * W * (H - 1 - y) bytes into the buffer.
+// Rows are 3 * size_x bytes, stored bottom-up (raster.h): script row y
+// starts 3 * W * (H - 1 - y) bytes into the buffer.
+#include <climits>
 #include <cstring>
 
 #include "draw/draw.h"
+#include "draw/flush.h"
+#include "draw/raster.h"
 
-static bool has_pixels(const screen_ctx *s)
+// The screen's pixels as the record lays them out, and GDI's output landed
+// in them before they are touched: a fill of an earlier call may still be
+// held back. False when the record has no pixels (a row of more than 2^31
+// bytes is no screen's).
+static bool pixels_of(const screen_ctx *s, raster *r)
 {
-    return s && s->pixels && s->size_x > 0 && s->size_y > 0;
+    if (!s || !s->pixels || s->size_x <= 0 || s->size_y <= 0 || s->size_x > INT32_MAX / 3) return false;
+    *r = {s->pixels, s->size_x, s->size_y, 3 * s->size_x, 0, 0, s->size_x, s->size_y};
+    before_direct_write();
+    return true;
 }
 
-static uint8_t *pixel_at(const screen_ctx *s, int64_t x, int64_t y)
-{
-    return s->pixels + (size_t)3 * (size_t)s->size_x * (size_t)(s->size_y - 1 - y) + (size_t)(3 * x);
-}
+static uint8_t *pixel_at(const raster &r, int64_t x, int64_t y) { return raster_row(r, y) + (size_t)(3 * x); }
 
 // ---- the line ----------------------------------------------------------------------
 //
@@ -47,7 +54,7 @@ static void major_range(const axis &a, int64_t &lo, int64_t &hi)
 
 static uint64_t ceil_div(uint64_t n, uint64_t d) { return n / d + (n % d != 0); }
 
-static void walk(screen_ctx *s, axis major, axis minor, uint64_t D, uint64_t d, bool x_major, uint32_t colour)
+static void walk(const raster &s, axis major, axis minor, uint64_t D, uint64_t d, bool x_major, uint32_t colour)
 {
     // Steps where the major coordinate is on screen.
     int64_t lo, hi;
@@ -79,7 +86,7 @@ static void walk(screen_ctx *s, axis major, axis minor, uint64_t D, uint64_t d, 
     uint8_t c0 = (uint8_t)colour, c1 = (uint8_t)(colour >> 8), c2 = (uint8_t)(colour >> 16);
     for (int64_t k = lo; k <= hi; k++) {
         int64_t x = x_major ? a : b, y = x_major ? b : a;
-        if (x >= 0 && x < s->size_x && y >= 0 && y < s->size_y) {
+        if (x >= 0 && x < s.w && y >= 0 && y < s.h) {
             uint8_t *p = pixel_at(s, x, y);
             p[0] = c0;
             p[1] = c1;
@@ -95,11 +102,12 @@ static void walk(screen_ctx *s, axis major, axis minor, uint64_t D, uint64_t d, 
 }
 
 // Colour bytes go to the pixel low byte first: 0xRRGGBB in a bitmap's B, G, R.
-static void dib_line(screen_ctx *s, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour)
+static void dib_line(screen_ctx *screen, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour)
 {
-    if (!has_pixels(s)) return;
+    raster s;
+    if (!pixels_of(screen, &s)) return;
     int64_t dx = (int64_t)x2 - x1, dy = (int64_t)y2 - y1;
-    axis ax = {x1, dx < 0 ? -1 : 1, s->size_x}, ay = {y1, dy < 0 ? -1 : 1, s->size_y};
+    axis ax = {x1, dx < 0 ? -1 : 1, s.w}, ay = {y1, dy < 0 ? -1 : 1, s.h};
     uint64_t adx = (uint64_t)(dx < 0 ? -dx : dx), ady = (uint64_t)(dy < 0 ? -dy : dy);
     if (adx > ady)
         walk(s, ax, ay, adx, ady, true, (uint32_t)colour);
@@ -157,16 +165,17 @@ static void clip_span(int64_t len, int64_t start_a, int64_t size_a, int64_t star
     if (size_b - start_b < hi) hi = size_b - start_b;
 }
 
-static void block_copy(screen_ctx *dst, screen_ctx *src, int32_t sx, int32_t sy, int32_t w, int32_t h,
+static void block_copy(screen_ctx *to, screen_ctx *from, int32_t sx, int32_t sy, int32_t w, int32_t h,
                        int32_t dx, int32_t dy)
 {
-    if (!has_pixels(dst) || !has_pixels(src) || w <= 0 || h <= 0) return;
+    raster dst, src;
+    if (w <= 0 || h <= 0 || !pixels_of(to, &dst) || !pixels_of(from, &src)) return;
     int64_t j0, j1, i0, i1;
-    clip_span(w, sx, src->size_x, dx, dst->size_x, j0, j1);
-    clip_span(h, sy, src->size_y, dy, dst->size_y, i0, i1);
+    clip_span(w, sx, src.w, dx, dst.w, j0, j1);
+    clip_span(h, sy, src.h, dy, dst.h, i0, i1);
     if (j0 >= j1 || i0 >= i1) return;
     size_t bytes = (size_t)(3 * (j1 - j0));
-    if (dst->pixels == src->pixels) {
+    if (dst.pixels == src.pixels) {
         for (int64_t i = i0; i < i1; i++)
             copy_row(pixel_at(dst, dx + j0, dy + i), pixel_at(src, sx + j0, sy + i), bytes);
     } else {

@@ -1,7 +1,8 @@
 // The drawing kit's GDI boundary: fill, flush, text and blit, one small
-// function each. Nothing here examines a GDI result. Fills and text are
-// written straight into the pixels when paint.cpp says that gives GDI's
-// result; otherwise, and for everything else, GDI paints.
+// function each, and the top layer of the direct path. Nothing here examines
+// a GDI result. Fills and text are written straight into the pixels when
+// paint.cpp says that gives GDI's result; otherwise, and for everything
+// else, GDI paints. Each choice is counted in paint_counted.
 #include <cstring>
 
 #include "draw/draw.h"
@@ -15,8 +16,13 @@ void fill_box(screen_ctx *screen, int32_t x1, int32_t y1, int32_t x2, int32_t y2
     RECT r = {x1, y1, x2 + 1, y2 + 1};
     const raster *px;
     uint32_t bgr;
-    if (fill_choice(screen, r, &px, &bgr) == PAINT_DIRECT) {
-        raster_fill(*px, r.left, r.top, r.right, r.bottom, bgr);
+    paint_choice c = fill_choice(screen, r, &px, &bgr);
+    paint_counted.row[c].fills++;
+    if (c == PAINT_DIRECT) {
+        raster_span span;
+        if (!raster_clip(*px, r.left, r.top, r.right, r.bottom, &span)) return;  // nothing of it shows
+        before_direct_write();
+        raster_fill(*px, span, bgr);
         return;
     }
     FillRect(screen->buffer_dc, &r, screen->fill_brush);
@@ -47,7 +53,9 @@ void draw_text(screen_ctx *screen, int32_t x, int32_t y, const char *text)
     const raster *px;
     text_plan plan;
     COLORREF colour;
-    if (text_choice(screen, x, y, text, n, &px, &plan, &colour) == PAINT_DIRECT) {
+    paint_choice c = text_choice(screen, x, y, text, n, &px, &plan, &colour);
+    paint_counted.row[c].texts++;
+    if (c == PAINT_DIRECT) {
         if (plan.text) glyphs_write(*px, plan, x, y, colour);
         return;
     }

@@ -26,7 +26,7 @@
 // full everything starts again. Nothing is allocated.
 #include <cstring>
 
-#include "draw/paint.h"
+#include "draw/glyphs.h"
 
 constexpr int FONT_SLOTS = 16;
 constexpr int TEXT_SLOTS = 1024;
@@ -425,17 +425,17 @@ static const text_entry *text_for(HDC dc, int fi, const char *text, int n)
 
 // ---- drawing ----------------------------------------------------------------------------------
 
-const text_entry *glyphs_mask(HDC dc, HGDIOBJ font, const LOGFONTW &lf, const char *text, int n, paint_choice *why)
+const text_entry *glyphs_mask(HDC dc, HGDIOBJ font, const LOGFONTW &lf, const char *text, int n, glyph_miss *why)
 {
     int fi = font_index(dc, font, lf);
-    *why = FONT_NOT_KEPT;
+    *why = GLYPH_FONT_NOT_KEPT;
     if (!fonts[fi].direct) return nullptr;
     const text_entry *t = text_for(dc, fi, text, n);
-    *why = TEXT_NOT_LEARNT;
+    *why = GLYPH_TEXT_NOT_LEARNT;
     if (!t || !t->direct) return nullptr;
-    *why = FONT_NOT_KEPT;
+    *why = GLYPH_FONT_NOT_KEPT;
     if (!fonts[t->font].direct) return nullptr;  // the tables may have started again
-    *why = PAINT_DIRECT;
+    *why = GLYPH_FOUND;
     return t;
 }
 
@@ -504,19 +504,19 @@ int glyphs_backgrounds(const raster &r, const text_entry &shape, int32_t x, int3
     return more ? -1 : k;
 }
 
-const text_entry *glyphs_painted(HDC dc, const text_entry &shape, COLORREF fg, uint32_t bg, paint_choice *why)
+const text_entry *glyphs_painted(HDC dc, const text_entry &shape, COLORREF fg, uint32_t bg, glyph_miss *why)
 {
     int fi = shape.font;
     text_entry *free_slot;
-    *why = PAINT_DIRECT;
+    *why = GLYPH_FOUND;
     if (text_entry *t = find_text(fi, PAINTED, shape.text, shape.len, fg, bg, &free_slot)) {
-        if (!t->direct) *why = TEXT_NOT_LEARNT;
+        if (!t->direct) *why = GLYPH_TEXT_NOT_LEARNT;
         return t->direct ? t : nullptr;
     }
     uint32_t need = (uint32_t)3 * (uint32_t)shape.w * (uint32_t)shape.h;
-    *why = TEXT_NOT_LEARNT;
+    *why = GLYPH_TEXT_NOT_LEARNT;
     if (need > STORE_BYTES / 2) return nullptr;  // too large to keep
-    *why = PAINT_DIRECT;
+    *why = GLYPH_FOUND;
     char text[MAX_TEXT];
     int n = shape.len;
     memcpy(text, shape.text, (size_t)n);  // the shape's slot may be taken if everything starts again
@@ -527,7 +527,7 @@ const text_entry *glyphs_painted(HDC dc, const text_entry &shape, COLORREF fg, u
     t->direct = l == LEARNT;
     if (l == FAILED) t->used = false;
     if (l != LEARNT) {
-        *why = TEXT_NOT_LEARNT;
+        *why = GLYPH_TEXT_NOT_LEARNT;
         return nullptr;
     }
     return t;

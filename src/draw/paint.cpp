@@ -1,31 +1,34 @@
 // The choice between GDI and the pixels themselves, made here and nowhere
-// else: fill_choice and text_choice at the end of this file ask every
-// question, cheapest first, and paint.h names each reason for GDI. In short,
-// a screen's DC is written directly only when
+// else: fill_choice and text_choice at the end of this file ask the
+// questions, cheapest first, and each reason for GDI is a row of
+// PAINT_REASONS in paint.h. A screen's DC is written directly only when
+// none of them holds, and what could not be confirmed (a query that fails,
+// a value never seen) counts as holding.
 //
-//   - TESMOR_PAINT was not "gdi" when the library loaded;
-//   - the DC has a bitmap selected, and it is a DIB section whose bits are the
-//     screen's `pixels`: 24 bits, BI_RGB, size_x by size_y, rows of exactly
-//     3 * size_x bytes, bottom-up as GDI itself shows it (a pixel test: the
-//     header's sign does not tell a top-down section everywhere);
-//   - MM_TEXT, zero window and viewport origins, no world transform, no
-//     mirrored layout: logical coordinates are the bitmap's;
-//   - no clip region, or one whose region is a single rectangle, and no meta
-//     region (a complex region clips in ways one box cannot say);
-//   - a fill's brush is one the library made from an RGB colour, a text's
-//     colour is RGB, its DC's text modes are the plain ones, its font is kept
-//     and the text learnt, no justification is set, no path is open, and a
-//     smoothed text stands on at most MAX_BACKGROUNDS colours;
-//   - every coordinate lies within what GDI keeps exactly (EXACT_RANGE).
-//
-// Anything that cannot be confirmed (a query that fails, a value never seen)
-// sends the call to GDI. The answer holds for one call: a host may change
-// its DC, its bitmap or its record between calls, so it is found again in the
-// next one. Nothing of it is remembered beyond the call; only which question
-// this GDI answers about an open path is seen once.
+// The answer holds for one call: a host may change its DC, its bitmap or
+// its record between calls, so it is found again in the next one. Nothing
+// of it is remembered beyond the call; only which question this GDI answers
+// about an open path is seen once.
 #include "draw/paint.h"
 
+#include <cstddef>
 #include <cstring>
+
+// Counted by gdi.cpp, a row a choice, named as the table names them.
+__attribute__((section(".tmpaint"), used)) paint_counts paint_counted = {
+    "tmpaint",
+    PAINT_CHOICES,
+    sizeof(paint_count_row),
+    {
+        {"PAINT_DIRECT", 0, 0},
+#define PAINT_REASON_ROW(name, text) {#name, 0, 0},
+        PAINT_REASONS(PAINT_REASON_ROW)
+#undef PAINT_REASON_ROW
+    },
+};
+
+// Laid out as hostsim reads it: the rows right after the head.
+static_assert(offsetof(paint_counts, row) == 16 && sizeof(paint_count_row) == 36);
 
 static bool gdi_only;       // TESMOR_PAINT=gdi at load
 static HRGN scratch_region;  // receives the DC's clip region; made once
@@ -57,8 +60,6 @@ static struct {
     paint_choice choice;  // the answer
     raster r;
 } this_call;
-
-static bool pending_gdi = true;  // GDI may still hold output for the screen
 
 // What the bitmap selected into the DC is, GDI is asked in every call: a
 // host may delete its bitmap and make another that GDI hands the same
@@ -173,20 +174,10 @@ static paint_choice screen_of_this_call(screen_ctx *s, const raster **px)
         this_call.pixels = s->pixels;
         this_call.w = s->size_x;
         this_call.h = s->size_y;
-        pending_gdi = true;  // a new call: the host may have painted since
         this_call.choice = screen_choice(s, this_call.r);
     }
     *px = &this_call.r;
     return this_call.choice;
-}
-
-void gdi_painted() { pending_gdi = true; }
-
-void before_direct_write()
-{
-    if (!pending_gdi) return;
-    GdiFlush();
-    pending_gdi = false;
 }
 
 // ---- the library's own brushes --------------------------------------------------------
@@ -360,9 +351,9 @@ paint_choice text_choice(screen_ctx *s, int32_t x, int32_t y, const char *text, 
     if (lf.lfEscapement != 0 || lf.lfOrientation != 0) return TEXT_TURNED;
     // The mask holds an underline or a strike-out line as drawn with R2_COPYPEN.
     if ((lf.lfUnderline || lf.lfStrikeOut) && GetROP2(dc) != R2_COPYPEN) return TEXT_LINES_UNDER_ROP2;
-    paint_choice why = PAINT_DIRECT;
+    glyph_miss why = GLYPH_FOUND;
     const text_entry *t = glyphs_mask(dc, font, lf, text, n, &why);
-    if (!t) return why;
+    if (!t) return why == GLYPH_FONT_NOT_KEPT ? FONT_NOT_KEPT : TEXT_NOT_LEARNT;
     // The costliest questions: asked once a call, once the text is known.
     if (glyphs_justified(dc, *t)) return TEXT_JUSTIFIED;
     if (path_open(dc)) return TEXT_INTO_PATH;
@@ -375,7 +366,7 @@ paint_choice text_choice(screen_ctx *s, int32_t x, int32_t y, const char *text, 
         uint32_t generation = glyphs_generation();
         for (int j = 0; j < k; j++) {
             plan->painted[j] = glyphs_painted(dc, *t, *colour, plan->bg[j], &why);
-            if (!plan->painted[j]) return why;
+            if (!plan->painted[j]) return TEXT_NOT_LEARNT;
             // Painting one may have made everything start again, and taken
             // the shape and the others with it: GDI paints this call.
             if (glyphs_generation() != generation) return TEXT_NOT_LEARNT;

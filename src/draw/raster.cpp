@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "draw/paint.h"
+#include "draw/raster.h"
 
 // One side of FillRect's rectangle as the pixels it covers, [lo, hi): from a
 // to b when a <= b; reversed, FillRect covers b + 1 .. a.
@@ -93,21 +93,22 @@ void raster_load(bool allow_sse2)
 // is as fast as the stores there. Without SSE2 it is faster from far nearer.
 constexpr int32_t WIDE_ROW = 512, WIDE_ROW_PLAIN = 64;
 
-void raster_fill(const raster &r, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t bgr)
+bool raster_clip(const raster &r, int32_t left, int32_t top, int32_t right, int32_t bottom, raster_span *s)
 {
-    int32_t x0, x1, y0, y1;
-    covered(left, right, x0, x1);
-    covered(top, bottom, y0, y1);
-    if (x0 < r.x0) x0 = r.x0;
-    if (y0 < r.y0) y0 = r.y0;
-    if (x1 > r.x1) x1 = r.x1;
-    if (y1 > r.y1) y1 = r.y1;
-    if (x0 >= x1 || y0 >= y1) return;  // nothing of it is visible
+    covered(left, right, s->x0, s->x1);
+    covered(top, bottom, s->y0, s->y1);
+    if (s->x0 < r.x0) s->x0 = r.x0;
+    if (s->y0 < r.y0) s->y0 = r.y0;
+    if (s->x1 > r.x1) s->x1 = r.x1;
+    if (s->y1 > r.y1) s->y1 = r.y1;
+    return s->x0 < s->x1 && s->y0 < s->y1;
+}
 
-    before_direct_write();
+void raster_fill(const raster &r, const raster_span &s, uint32_t bgr)
+{
     const pattern c = pattern_of(bgr);
-    int32_t n = x1 - x0, rows = y1 - y0;
-    uint8_t *first = raster_row(r, y0) + (size_t)3 * (size_t)x0;
+    int32_t n = s.x1 - s.x0, rows = s.y1 - s.y0;
+    uint8_t *first = raster_row(r, s.y0) + (size_t)3 * (size_t)s.x0;
     if (n < (sse2 ? WIDE_ROW : WIDE_ROW_PLAIN)) {
         (sse2 ? put_rows_sse2 : put_rows)(first, n, rows, r.stride, c);
         return;
@@ -122,5 +123,5 @@ void raster_fill(const raster &r, int32_t left, int32_t top, int32_t right, int3
         copy_forward(first + 3 * WIDE_ROW_PLAIN, first, bytes - 3 * WIDE_ROW_PLAIN);
     }
     for (int32_t k = 1; k < rows; k++)
-        copy_forward(raster_row(r, (int64_t)y0 + k) + (size_t)3 * (size_t)x0, first, bytes);
+        copy_forward(raster_row(r, (int64_t)s.y0 + k) + (size_t)3 * (size_t)s.x0, first, bytes);
 }

@@ -1,0 +1,53 @@
+// Texts kept as GDI painted them, and written into the pixels from there
+// (glyphs.cpp). This layer knows fonts and texts; which texts may be
+// written directly at all is the paint choice's (paint.h).
+#pragma once
+#include "draw/flush.h"
+#include "draw/raster.h"
+#include "host/host.h"
+
+constexpr int MAX_TEXT = 255;       // the longest text kept
+constexpr int MAX_BACKGROUNDS = 4;  // colours beneath a smoothed text that are kept for it
+
+// Why no kept text was given.
+enum glyph_miss {
+    GLYPH_FOUND,
+    GLYPH_FONT_NOT_KEPT,    // a font too large to keep, or one that could not be read
+    GLYPH_TEXT_NOT_LEARNT,  // met only once so far, or it could not be kept
+};
+
+struct text_entry;
+// How a text is written: a mask in the text colour, or a smoothed text as
+// GDI painted it over each of the colours beneath it.
+struct text_plan {
+    const text_entry *text;  // the mask or the shape; null: nothing to write
+    int backgrounds;         // 0 for a mask
+    uint32_t bg[MAX_BACKGROUNDS];                 // blue in the low byte
+    const text_entry *painted[MAX_BACKGROUNDS];  // the text painted over each
+};
+
+// The mask of the n bytes in the DC's font (a smoothed font's: the text's
+// shape), learnt the second time they are met; null with the miss in *why.
+const text_entry *glyphs_mask(HDC dc, HGDIOBJ font, const LOGFONTW &lf, const char *text, int n, glyph_miss *why);
+// Whether the entry is a smoothed text's shape, which is written only as
+// GDI painted it over the one colour beneath.
+bool glyphs_smoothed(const text_entry &shape);
+// The colours of the screen beneath the shape at pen (x, y), where GDI may
+// write it, into plan->bg: how many (0 when nothing of it is shown), or -1
+// for more than MAX_BACKGROUNDS.
+int glyphs_backgrounds(const raster &r, const text_entry &shape, int32_t x, int32_t y, text_plan *plan);
+// Counts the times everything started again: an entry found before a
+// different count is gone.
+uint32_t glyphs_generation();
+// The shape's text as GDI paints it in fg over bg, painted now when it is
+// new; null with GLYPH_TEXT_NOT_LEARNT in *why when it cannot be kept.
+const text_entry *glyphs_painted(HDC dc, const text_entry &shape, COLORREF fg, uint32_t bg, glyph_miss *why);
+// Whether the DC's justification (SetTextJustification) is set, as it shows
+// in the extent of the break character of the text's font.
+bool glyphs_justified(HDC dc, const text_entry &text);
+// The text written with its pen at (x, y), clipped as GDI clips: a mask in
+// the colour; a smoothed text, each pixel as GDI painted it over the colour
+// beneath it.
+void glyphs_write(const raster &r, const text_plan &plan, int32_t x, int32_t y, COLORREF colour);
+// Forget every font (at unload).
+void glyphs_reset();
