@@ -1,7 +1,8 @@
 // What the host page promises a host beyond the calls themselves: what the
 // library leaves in a screen's DC, that an error the host raises during a
-// fetch still gets every later fetch and then comes back, and that the last
-// brush and pen of a screen outlive the library, for the host to delete.
+// fetch still gets every later fetch and then comes back, that the last
+// brush and pen of a screen outlive the library, for the host to delete,
+// and that no status is above 0, where a host's errors are.
 #include "fixture.h"
 
 #include <cstdio>
@@ -190,4 +191,80 @@ TEST(host_unload, TheLastBrushAndPenOutliveTheLibrary)
     EXPECT_EQ(GetObjectType(pen), (DWORD)OBJ_PEN);
     EXPECT_TRUE(DeleteObject(brush));
     EXPECT_TRUE(DeleteObject(pen));
+}
+
+// ---- statuses ---------------------------------------------------------------------------------
+
+// Every result an export gives without a pending error is 0 or below, so a
+// host's positive error values never look like a status: each status the
+// host page lists, and every export but func2 (whose message box waits for
+// a person) called with every argument at values from the edges of 32 bits
+// to the slots around 10 and 15.
+TEST_F(lib, NoResultIsAboveZero)
+{
+    h.make_screen(1, 64, 48);
+    script_array vars[] = {script_array{1024}, script_array{64}, script_array{64},
+                           script_array{64}, script_array{64}, script_array{128}};
+    script_array buffer{260}, var64{64};
+    const int32_t values[] = {0, 1, -1, 2, 3, 10, 11, 15, 16, 63, 1000, INT32_MIN, INT32_MAX};
+    for (int32_t v : values) {
+        frame(10, 30, true, true);
+        for (const export_line &e : export_table) {
+            if (!strcmp(e.name, "func2")) continue;
+            int32_t r;
+            if (e.stream) {
+                std::vector<arg> args;
+                int arrays = 0;
+                for (const char *k = e.args; *k; k++) {
+                    if (*k == 't') args.emplace_back("a label");
+                    else if (*k == 'A' || *k == 'm') args.emplace_back(vars[arrays++ % 6]);
+                    else args.emplace_back(v);
+                }
+                r = h.stream(e.name, args);
+            } else {
+                int32_t a[4];
+                for (int k = 0; k < 4; k++) {
+                    char c = e.args[k];
+                    a[k] = c == 'S' ? (int32_t)(intptr_t)&scr.ctx
+                         : c == 'V' ? (int32_t)(intptr_t)var64.var()
+                         : c == 'P' ? (int32_t)(intptr_t)buffer.data()
+                         : c == 'B' ? (int32_t)(intptr_t)buffer.data()
+                         : c == 't' ? (int32_t)(intptr_t)"a text"
+                                    : v;
+                }
+                r = h.call(e.name, a[0], a[1], a[2], a[3]);
+            }
+            EXPECT_LE(r, 0) << e.name << " with " << v;
+        }
+    }
+
+    // The statuses themselves: a click, a toggle on and off and at rest in
+    // window 15, a window's title, the sum.
+    hostsim::screen &shown = h.make_screen(3, 64, 48, true);
+    SetWindowTextA(shown.hwnd, "a title");
+    h.cur_screen = 0;
+    script_array fold{64};
+    h.call("z_bl_mia", fold.var());
+    struct {
+        const char *what;
+        std::function<int32_t()> call;
+        int32_t status;
+    } statuses[] = {
+        {"a click", [&] { return h.stream("z_mado_button", {"", 15, 0, 0, 20, 10, 0, 0}); }, -10},
+        {"a toggle turned on", [&] { return h.stream("z_mado_button_o", {"", 15, 0, 0, 20, 10, 0, 0, 5}); }, -10},
+        {"and off", [&] { return h.stream("z_mado_button_o", {"", 15, 0, 0, 20, 10, 0, 0, 5}); }, -11},
+        {"at rest", [&] { return h.stream("z_mado_button_o", {"", 15, 30, 0, 20, 10, 0, 0, 6}); }, -15},
+        {"the title's length", [&] { return h.call("func3", &shown.ctx, 0, 0, (int32_t)(intptr_t)buffer.data()); }, -7},
+        {"the sum", [&] { return h.call("functest", 1); }, -1783293664},
+    };
+    // Window 15 at (0, 21), its client area from (4, 40): the pointer on
+    // its buttons' face at client (0, 0), clicking in every frame, after a
+    // frame that ends whatever drag the calls above began.
+    frame(10, 45);
+    h.call("z_sentakukuro", &scr.ctx);
+    for (auto &s : statuses) {
+        frame(10, 45, true, false);
+        h.stream("z_mado", {"", 15, 50, 20, -3, -21, 0});
+        EXPECT_EQ(s.call(), s.status) << s.what;
+    }
 }
