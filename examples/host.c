@@ -17,7 +17,7 @@
  *   i686-w64-mingw32-gcc -std=c11 -Wall -Wextra -pedantic -Werror
  *       -Iinclude doc/examples/host.c -Llib -ltesmor -lgdi32 -luser32 -o host.exe
  *
- * and run host.exe beside bin/tesmor.dll. */
+ * and run host.exe with bin/tesmor.dll copied beside it. */
 #define TESMOR_LINKED
 #include "tesmor.h"
 
