@@ -167,8 +167,8 @@ static int32_t stream_call(tesmor_export export_fn, const script_arg *args, int 
     }
     return result;
 }
-#define STREAM(fn, ...)                                   \
-    stream_call(fn, (const script_arg[]){__VA_ARGS__},   \
+#define STREAM(fn, ...)                                \
+    stream_call(fn, (const script_arg[]){__VA_ARGS__}, \
                 (int)(sizeof((const script_arg[]){__VA_ARGS__}) / sizeof(script_arg)))
 
 /* ---- frame input, from the window's messages ---------------------------- */
