@@ -179,14 +179,14 @@ static struct {
     int pressed; /* it went down since the last frame */
 } mouse;
 
-static int planned;        /* --plan: the real mouse is ignored */
-#define PLANNED 0x8000     /* in wParam: a message the plan posted */
+static int planned;    /* --plan: the real mouse is ignored */
+#define PLANNED 0x8000 /* in wParam, which the window reads nothing else of: a message the plan posted */
 static int window_closed;
 
 static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     int is_mouse = msg == WM_MOUSEMOVE || msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP;
-    if (is_mouse && planned && !(wp & PLANNED)) return 0; /* a real pointer resting on the window */
+    if (is_mouse && planned && !(wp & PLANNED)) return 0; /* a real pointer on the window: not the plan's */
     switch (msg) {
     case WM_MOUSEMOVE:
         mouse.x = (short)LOWORD(lp);
@@ -227,7 +227,7 @@ static void send_input(void)
     mouse.pressed = 0;
 }
 
-/* ---- the planned user ----------------------------------------------------- */
+/* ---- the planned user --------------------------------------------------- */
 
 typedef struct {
     int frame;
@@ -253,7 +253,7 @@ static void post_plan(HWND hwnd, int frame)
         if (plan[k].frame == frame) PostMessageA(hwnd, plan[k].msg, PLANNED, MAKELPARAM(plan[k].x, plan[k].y));
 }
 
-/* ---- the script ------------------------------------------------------------ */
+/* ---- the script --------------------------------------------------------- */
 
 /* The frame begin's six arrays, in its fetch order. */
 static int32_t items[TESMOR_ITEM_STATE_BYTES / 4], xs[TESMOR_WIN_SLOTS], ys[TESMOR_WIN_SLOTS],
