@@ -1,16 +1,23 @@
 // The docs run: every code block of the guide paints the picture under it,
 // pixel for pixel, and gives the findings it names; every wrong line of the
 // checks gives its rule's ID once and the right line gives nothing; the
-// export reference gives each export as the table of exports does; the
-// README's script and finding are what the library runs and writes. Then the
+// export reference gives each export as the table of exports does, and each
+// part where its box function and the library's hit test put it; the host
+// page quotes the example host as it is; the README's script and finding are
+// what the library runs and writes. Then the
 // runner itself: what it makes of the calls, and of script input it cannot
 // run.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <map>
+#include <set>
 #include <sstream>
 
+#include "boxes.h"
 #include "docs.h"
+#include "editor/panels.h"
 #include "script.h"
 #include "tesmor.h"
 
@@ -174,6 +181,307 @@ TEST(exports_doc, EveryExportHasTheTablesFormAndArgumentPlaces)
         }
     }
     for (const entry &t : table) EXPECT_EQ(t.rows, 1) << t.name << " has " << t.rows << " rows in docs/exports.md";
+}
+
+// ---- where each part lies --------------------------------------------------------------------
+
+// The reference's table of parts, "| part | `box(...)` | its pixels | the
+// pointer counts on |", holds in two ways. Its box column, evaluated with the
+// box functions the painters and hit tests take their numbers from, gives the
+// pixels its third column says. Its fourth column is where the library takes
+// the pointer: the pointer on each of the zone's edges counts, one pixel
+// beyond it does not.
+namespace part_table {
+
+struct value {
+    bool is_box = false;
+    int64_t n = 0;
+    box b{};
+};
+using vars = std::map<std::string, int64_t>;
+
+// A sum of terms, "64 m + 1", "X + W − 11", "-1", each term a number, a
+// name, a number times a name, or a box function's call.
+struct parser {
+    parser(std::string text, const vars &names) : s(std::move(text)), v(names) {}
+    std::string s;
+    const vars &v;
+    size_t at = 0;
+    std::string error;
+
+    void space()
+    {
+        while (at < s.size() && s[at] == ' ') at++;
+    }
+    bool eat(const std::string &t)
+    {
+        space();
+        if (s.compare(at, t.size(), t) != 0) return false;
+        at += t.size();
+        return true;
+    }
+    bool minus() { return eat("-") || eat("\u2212"); }
+    std::string name()
+    {
+        space();
+        size_t b = at;
+        while (at < s.size() && (isalnum((unsigned char)s[at]) || s[at] == '_')) at++;
+        return s.substr(b, at - b);
+    }
+    value call(const std::string &fn)
+    {
+        std::vector<value> a;
+        do a.push_back(sum());
+        while (eat(","));
+        if (!eat(")")) error = "expected ) after " + fn;
+        auto n = [&](size_t k) { return k < a.size() && !a[k].is_box ? (int32_t)a[k].n : (error = fn + ": argument", 0); };
+        auto bx = [&](size_t k) { return k < a.size() && a[k].is_box ? a[k].b : (error = fn + ": a box", box{}); };
+        value r;
+        r.is_box = true;
+        if (fn == "body_box") r.b = body_box(n(0), n(1), n(2), n(3));
+        else if (fn == "client_box") r.b = client_box(n(0), n(1), n(2), n(3));
+        else if (fn == "title_bar_box") r.b = title_bar_box(n(0), n(1), n(2));
+        else if (fn == "fold_button_box") r.b = fold_button_box(n(0), n(1), n(2));
+        else if (fn == "face_box") r.b = face_box(n(0), n(1), n(2), n(3), n(4), n(5));
+        else if (fn == "menu_cell_box") r.b = menu_cell_box(n(0), n(1), n(2));
+        else if (fn == "menu_list_box") r.b = menu_list_box(bx(0), n(1));
+        else if (fn == "menu_item_box") r.b = menu_item_box(bx(0), n(1));
+        else if (fn == "tab_box") r.b = tab_box(n(0));
+        else if (fn == "pad_box") r.b = pad_box(n(0), n(1));
+        else error = "no box function " + fn;
+        return r;
+    }
+    value term()
+    {
+        space();
+        int64_t k = 1;
+        bool number = false;
+        if (at < s.size() && isdigit((unsigned char)s[at])) {
+            size_t b = at;
+            while (at < s.size() && isdigit((unsigned char)s[at])) at++;
+            k = std::stoll(s.substr(b, at - b));
+            number = true;
+        }
+        std::string id = name();
+        if (id.empty()) {
+            if (!number) error = "expected a term at \"" + s.substr(at) + "\"";
+            return {false, k, {}};
+        }
+        if (eat("(")) return call(id);
+        if (!v.count(id)) error = "unknown name " + id;
+        return {false, k * (v.count(id) ? v.at(id) : 0), {}};
+    }
+    value sum()
+    {
+        int sign = minus() ? -1 : 1;
+        value r = term();
+        r.n *= sign;
+        for (;;) {
+            if (eat("+")) sign = 1;
+            else if (minus()) sign = -1;
+            else return r;
+            r.n += sign * term().n;
+        }
+    }
+    // "(a, b)–(c, d)", with "client" before it for the client origin's
+    // coordinates; false when the text holds no such box.
+    bool corners(box &b, bool &client)
+    {
+        client = eat("client");
+        if (!eat("(")) return false;
+        int64_t x1 = sum().n;
+        if (!eat(",")) return false;
+        int64_t y1 = sum().n;
+        if (!eat(")") || !eat("\u2013(")) return false;
+        int64_t x2 = sum().n;
+        if (!eat(",")) return false;
+        int64_t y2 = sum().n;
+        if (!eat(")")) return false;
+        b = {(int32_t)x1, (int32_t)y1, (int32_t)x2, (int32_t)y2};
+        return error.empty();
+    }
+};
+
+// Every window of the table at one place: z_mado's x = 40, y = 60 puts its
+// frame at (43, 81).
+struct world {
+    hostsim::host h;
+    hostsim::screen &s = h.make_screen(1, 400, 300);
+    hostsim::script_array items{1024}, xs{64}, ys{64}, folded{64}, hot{64}, drags{128};
+    hostsim::script_array fold_in{64}, hot_in{64}, mode{4}, dx{4}, dy{4};
+    static constexpr int SLOT = 2;
+    const vars v = {{"X", 43}, {"Y", 81}, {"W", 100}, {"H", 50}, {"x", 10}, {"y", 5},
+                    {"w", 30}, {"h", 12}, {"m", 1}, {"n", 3}, {"j", 1}, {"k", 2}};
+    bool list_open = false;
+
+    world() { h.cur_screen = 1; }
+    void frame_begin() { h.stream("z_aDDbT", {items, xs, ys, folded, hot, drags}); }
+    void input(int x, int y, bool press = false, bool held = false)
+    {
+        h.call("z_mouse", x, y, s.w(), s.h());
+        h.call("z_bl_bt", press ? 512 : 0, held ? 1 : 0);
+        frame_begin();
+    }
+    void window(int slot, int w, int h_) { h.stream("z_mado", {"", slot, w, h_, 40, 60, 0}); }
+    void fold(int f) { fold_in[SLOT] = f, h.call("z_bl_mia", fold_in.var()); }
+    void menu()
+    {
+        h.stream("z_bUt", {"", (int)v.at("m"), (int)v.at("n")});
+        for (int j = 0; j < v.at("n"); j++) h.stream("z_a_bUt", {"", (int)v.at("m"), j});
+    }
+    bool window_hot(int x, int y)
+    {
+        input(x, y);
+        window(SLOT, 100, 50);
+        frame_begin();
+        return hot[SLOT] == 1;
+    }
+};
+
+// Whether the part takes the pointer at (x, y).
+using probe = std::function<bool(world &, int, int)>;
+static const std::map<std::string, probe> probes = {
+    {"window body", [](world &t, int x, int y) { t.fold(0); return t.window_hot(x, y); }},
+    {"folded window", [](world &t, int x, int y) { t.fold(1); return t.window_hot(x, y); }},
+    // A press with the button held grabs the window; the release drops it
+    // where it was, as no outline moved.
+    {"title bar", [](world &t, int x, int y) {
+         t.fold(0);
+         t.input(x, y, true, true);
+         t.window(world::SLOT, 100, 50);
+         t.frame_begin();
+         bool grabbed = t.drags[2 * world::SLOT] == 1;
+         t.input(0, 0);
+         t.h.call("z_sentakukuro", &t.s.ctx);
+         t.window(world::SLOT, 100, 50);
+         return grabbed;
+     }},
+    {"fold button", [](world &t, int x, int y) {
+         t.fold(0);
+         t.input(x, y, true);
+         t.window(world::SLOT, 100, 50);
+         t.frame_begin();
+         return t.folded[world::SLOT] == 1;
+     }},
+    {"window button", [](world &t, int x, int y) {
+         t.fold(0);
+         t.input(x, y, true);
+         t.window(world::SLOT, 100, 50);
+         t.hot_in[world::SLOT] = 1, t.h.call("z_bl_mib", t.hot_in.var());
+         return t.h.stream("z_mado_button", {"", world::SLOT, 10, 5, 30, 12, 0, 0}) == -10;
+     }},
+    {"menu title m", [](world &t, int x, int y) {
+         t.input(x, y);
+         t.s.clear(0);
+         t.h.stream("z_bUt", {"", 1, 3});
+         return t.s.pixel(75, 0) == hostsim::rgb(255, 255, 255);  // title 1's top edge, lit
+     }},
+    {"item j of menu m", [](world &t, int x, int y) {
+         if (!t.list_open) t.input(90, 8, true), t.menu(), t.list_open = true;
+         t.input(x, y);
+         t.menu();
+         t.frame_begin();
+         return t.items[1 * 16 + 1] == 1;
+     }},
+    {"mode tab k", [](world &t, int x, int y) {
+         t.input(x, y, true);
+         t.window(4, 250, 50);
+         t.mode[0] = 1;
+         t.h.stream("z_mdbt01", {t.mode});
+         return t.mode[0] == 2;
+     }},
+    // From a press at the pad's middle, the pointer held at (x, y): the pad
+    // counts the travel only with the pointer on it.
+    {"drag pad", [](world &t, int x, int y) {
+         t.window(5, 319, 320);
+         t.input(43 + 163, 81 + 179, true, true);
+         t.h.stream("z_mdbt05", {t.dx, t.dy});
+         t.input(x, y, false, true);
+         t.h.stream("z_mdbt05", {t.dx, t.dy});
+         return t.dx[0] != 0 || t.dy[0] != 0;
+     }},
+};
+
+}  // namespace part_table
+
+TEST(exports_doc, EveryPartLiesAndTakesThePointerWhereItsRowSays)
+{
+    using namespace part_table;
+    std::string text = read_doc("exports.md");
+    size_t at = text.find("| part | box | its pixels | the pointer counts on |");
+    ASSERT_NE(at, std::string::npos) << "exports.md: the table of parts is not where it was";
+    std::istringstream lines(text.substr(at));
+    std::string l;
+    std::getline(lines, l), std::getline(lines, l);  // the head and its rule
+    world t;
+    std::set<std::string> rows;
+    while (std::getline(lines, l) && l.rfind("| ", 0) == 0) {
+        std::vector<std::string> cells;
+        for (size_t a = 2, bar; (bar = l.find(" |", a)) != std::string::npos; a = bar + 3) cells.push_back(l.substr(a, bar - a));
+        ASSERT_EQ(cells.size(), 4u) << l;
+        const std::string &part = cells[0];
+        rows.insert(part);
+        ASSERT_TRUE(cells[1].size() > 2 && cells[1].front() == '`' && cells[1].back() == '`') << part;
+        parser fn{cells[1].substr(1, cells[1].size() - 2), t.v};
+        value made = fn.sum();
+        ASSERT_TRUE(fn.error.empty() && made.is_box) << part << ": " << fn.error;
+        parser pixels{cells[2], t.v};
+        box said;
+        bool client;
+        ASSERT_TRUE(pixels.corners(said, client)) << part << ": " << cells[2] << " " << pixels.error;
+        EXPECT_TRUE(said.x1 == made.b.x1 && said.y1 == made.b.y1 && said.x2 == made.b.x2 && said.y2 == made.b.y2)
+            << part << ": " << cells[1] << " is (" << made.b.x1 << ", " << made.b.y1 << ")-(" << made.b.x2 << ", "
+            << made.b.y2 << "), the row says (" << said.x1 << ", " << said.y1 << ")-(" << said.x2 << ", " << said.y2
+            << ")";
+
+        // The zone: "–" for none, "the same pixels", or its own corners.
+        box zone = said;
+        bool zone_client = client;
+        if (cells[3] == "\u2013") {
+            EXPECT_EQ(probes.count(part), 0u) << part << " takes the pointer, and its row says it does not";
+            continue;
+        }
+        parser z{cells[3], t.v};
+        if (cells[3].rfind("the same pixels", 0) != 0) {
+            ASSERT_TRUE(z.corners(zone, zone_client)) << part << ": " << cells[3] << " " << z.error;
+        }
+        if (zone_client) {
+            int cx = (int)(t.v.at("X") + 4), cy = (int)(t.v.at("Y") + 19);
+            zone = {zone.x1 + cx, zone.y1 + cy, zone.x2 + cx, zone.y2 + cy};
+        }
+        auto p = probes.find(part);
+        ASSERT_NE(p, probes.end()) << part << ": no probe for this part";
+        int mx = (zone.x1 + zone.x2) / 2, my = (zone.y1 + zone.y2) / 2;
+        struct {
+            int x, y;
+            bool in;
+        } edges[] = {
+            {zone.x1, my, true}, {zone.x1 - 1, my, false}, {zone.x2, my, true}, {zone.x2 + 1, my, false},
+            {mx, zone.y1, true}, {mx, zone.y1 - 1, false}, {mx, zone.y2, true}, {mx, zone.y2 + 1, false},
+        };
+        for (auto &e : edges) EXPECT_EQ(p->second(t, e.x, e.y), e.in) << part << " with the pointer at " << e.x << ", " << e.y;
+    }
+    for (auto &p : probes) EXPECT_EQ(rows.count(p.first), 1u) << p.first << " has no row in the table of parts";
+}
+
+// ---- the host page's quotes --------------------------------------------------------------------
+
+// Every block of C the host page shows stands in the example host as it is
+// shown, line for line.
+TEST(host_doc, ItsBlocksOfCAreTheExampleHostsOwn)
+{
+    std::string page = read_doc("host.md"), example = read_doc("../examples/host.c");
+    ASSERT_FALSE(example.empty()) << "examples/host.c cannot be read";
+    int blocks = 0;
+    for (size_t at = 0; (at = page.find("```c\n", at)) != std::string::npos; blocks++) {
+        at += 5;
+        size_t end = page.find("```\n", at);
+        ASSERT_NE(end, std::string::npos) << "host.md: a block of C without its end";
+        std::string block = page.substr(at, end - at);
+        EXPECT_NE(example.find(block), std::string::npos) << "host.md quotes what examples/host.c does not hold:\n" << block;
+        at = end + 4;
+    }
+    EXPECT_GE(blocks, 5) << "host.md quotes the example host in fewer blocks than it did";
 }
 
 // ---- the header's example --------------------------------------------------------------------
