@@ -30,7 +30,8 @@
 // both paint the same pixels; and once the faults stop, a frame paints what
 // it paints in a run that never had a fault.
 //
-// Not called: func2, whose message box waits for a person.
+// Not called: func2, whose message box waits for a person. A run of 100
+// calls an export or more fails if it never calls one of the others.
 #include <windows.h>
 
 #include <climits>
@@ -687,6 +688,15 @@ int main(int argc, char **argv)
     generator g{{seed * 0x9E3779B97F4A7C15ull + 1}};
     long frames = 0;
     std::vector<call> calls = g.sequence(n, frames);
+    // A long run calls every export of the table: one added to it is called
+    // here with nothing more, or named.
+    std::vector<bool> called((size_t)EXPORTS);
+    for (const call &c : calls) called[(size_t)c.fn] = true;
+    for (int i = 0; i < EXPORTS && n >= 100 * EXPORTS; i++)
+        if (!called[(size_t)i]) {
+            printf("stress: FAILED: %ld calls of seed %llu never call %s\n", n, (unsigned long long)seed, exports[i].name);
+            return 1;
+        }
     if (faults) return run_faults(calls, seed, faults);
     DWORD t0 = GetTickCount();
     size_t at = 0;
