@@ -19,10 +19,12 @@
 //   --report FILE  the editor's state, rewritten whenever it changes, with
 //                  the window's client origin on the screen
 //
-// A scenario line is "X Y STATE [FRAMES] [shot NAME]": the pointer at (X, Y)
-// for FRAMES frames (1 if left out), STATE one of up, press (the button goes
-// down and stays down), held, click (down and up again between two frames).
-// "shot NAME" writes NAME.png of the last of those frames. '#' starts a comment.
+// A scenario is a tour, read as --script reads one (demo/script.h): lines
+// "X Y STATE [FRAMES] [shot NAME]", the pointer at (X, Y) for FRAMES frames
+// (1 if left out), STATE one of up, press (the button goes down and stays
+// down), held, click (down and up again between two frames). "shot NAME"
+// writes NAME.png of the last of those frames. '#' starts a comment. A line
+// that is none of these stops the demo before it plays a frame.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -378,41 +380,27 @@ static int interactive(const options &o)
 
 static int play(const options &o)
 {
-    std::ifstream file(o.play);
-    if (!file) {
-        fprintf(stderr, "demo: cannot read %s\n", o.play.c_str());
+    std::string text, error;
+    std::vector<demo::tour_line> tour;
+    if (!read_text(o.play, text)) return 1;
+    if (!demo::parse_tour_lines(text, tour, error)) {
+        fprintf(stderr, "demo: %s:%s\n", o.play.c_str(), error.substr(5).c_str());
         return 1;
     }
     hostsim::host h;
     demo::editor ed(h);
     HWND hwnd = open_window();
-    int line_no = 0, written = 0;
-    std::string line;
-    while (std::getline(file, line) && !ed.quit()) {
-        line_no++;
-        line = line.substr(0, line.find('#'));
-        std::istringstream words(line);
-        int x, y, frames = 1;
-        std::string state, word, shot;
-        if (!(words >> x >> y >> state)) continue;
-        while (words >> word) {
-            if (word == "shot")
-                words >> shot;
-            else
-                frames = atoi(word.c_str());
-        }
-        if (state != "up" && state != "press" && state != "held" && state != "click") {
-            fprintf(stderr, "demo: %s:%d: unknown state %s\n", o.play.c_str(), line_no, state.c_str());
-            return 1;
-        }
-        for (int f = 0; f < frames; f++) {
+    int written = 0;
+    for (size_t l = 0; l < tour.size() && !ed.quit(); l++) {
+        const demo::tour_line &t = tour[l];
+        for (int f = 0; f < t.frames; f++) {
             pump();
-            demo::input in{x, y, (state == "press" || state == "click") && f == 0, state == "press" || state == "held"};
-            ed.frame(in);
+            demo::tour_frame in = t.frame(f);
+            ed.frame({in.x, in.y, in.press, in.held});
             present(hwnd, ed.screen());
         }
-        if (!shot.empty()) {
-            if (!write_screen(o.shots + "\\" + shot + ".png", ed.screen())) return 1;
+        if (!t.shot.empty()) {
+            if (!write_screen(o.shots + "\\" + t.shot + ".png", ed.screen())) return 1;
             written++;
         }
     }

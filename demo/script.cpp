@@ -14,49 +14,65 @@ namespace demo {
 
 // ---- tours ---------------------------------------------------------------------------------
 
-bool parse_tour(const std::string &text, std::vector<tour_frame> &frames, std::string &error)
+tour_frame tour_line::frame(int f) const
 {
-    std::string all = text;
-    for (char &c : all)
-        if (c == ',') c = '\n';
-    std::istringstream lines(all);
-    std::string line;
+    tour_frame t;
+    t.x = x;
+    t.y = y;
+    t.press = (state == "press" || state == "click") && f == 0;
+    t.held = state == "press" || state == "held";
+    if (f == frames - 1) t.shot = shot;
+    return t;
+}
+
+bool parse_tour_lines(const std::string &text, std::vector<tour_line> &lines, std::string &error)
+{
+    std::istringstream file(text);
+    std::string whole;
     int line_no = 0;
-    while (std::getline(lines, line)) {
+    while (std::getline(file, whole)) {
         line_no++;
-        line = line.substr(0, line.find('#'));
-        std::istringstream words(line);
-        std::string sx, sy, state, word, shot;
-        if (!(words >> sx)) continue;
-        char *end = nullptr;
-        long x = strtol(sx.c_str(), &end, 10);
-        bool bad = *end != 0 || !(words >> sy);
-        long y = bad ? 0 : strtol(sy.c_str(), &end, 10);
-        bad = bad || *end != 0 || !(words >> state);
-        long count = 1;
-        while (!bad && words >> word) {
-            if (word == "shot") {
-                bad = !(words >> shot);
-            } else {
-                count = strtol(word.c_str(), &end, 10);
-                bad = *end != 0 || count < 1 || count > 100000;
+        whole = whole.substr(0, whole.find('#'));
+        if (!whole.empty() && whole.back() == '\r') whole.pop_back();
+        std::istringstream parts(whole);
+        for (std::string line; std::getline(parts, line, ',');) {
+            std::istringstream words(line);
+            std::string sx, sy, word;
+            tour_line t;
+            if (!(words >> sx)) continue;
+            char *end = nullptr;
+            long x = strtol(sx.c_str(), &end, 10);
+            bool bad = *end != 0 || !(words >> sy);
+            long y = bad ? 0 : strtol(sy.c_str(), &end, 10);
+            bad = bad || *end != 0 || !(words >> t.state);
+            while (!bad && words >> word) {
+                if (word == "shot") {
+                    bad = !(words >> t.shot);
+                } else {
+                    long count = strtol(word.c_str(), &end, 10);
+                    bad = *end != 0 || count < 1 || count > 100000;
+                    t.frames = (int)count;
+                }
             }
-        }
-        if (bad || (state != "up" && state != "press" && state != "held" && state != "click")) {
-            error = "line " + std::to_string(line_no) + ": not a tour line (X Y up|press|held|click [FRAMES] [shot NAME]): " +
-                    line;
-            return false;
-        }
-        for (long f = 0; f < count; f++) {
-            tour_frame t;
+            if (bad || (t.state != "up" && t.state != "press" && t.state != "held" && t.state != "click")) {
+                error = "line " + std::to_string(line_no) +
+                        ": not a tour line (X Y up|press|held|click [FRAMES] [shot NAME]): " + line;
+                return false;
+            }
             t.x = (int)x;
             t.y = (int)y;
-            t.press = (state == "press" || state == "click") && f == 0;
-            t.held = state == "press" || state == "held";
-            if (f == count - 1) t.shot = shot;
-            frames.push_back(t);
+            lines.push_back(t);
         }
     }
+    return true;
+}
+
+bool parse_tour(const std::string &text, std::vector<tour_frame> &frames, std::string &error)
+{
+    std::vector<tour_line> lines;
+    if (!parse_tour_lines(text, lines, error)) return false;
+    for (const tour_line &t : lines)
+        for (int f = 0; f < t.frames; f++) frames.push_back(t.frame(f));
     return true;
 }
 
@@ -406,19 +422,21 @@ bool parse_script(const std::string &text, program &out, std::string &error)
 
 namespace {
 
-enum form { DIRECT, STREAM };
-const std::map<std::string, form> &export_forms()
+// Each export's form and argument letters, by name, from the table of exports.
+struct export_row {
+    bool stream;
+    const char *args;
+};
+const std::map<std::string, export_row> &export_rows()
 {
-#define TESMOR_SCRIPT_FORM_(name, f) {#name, f},
-    static const std::map<std::string, form> forms = {TESMOR_EXPORTS(TESMOR_SCRIPT_FORM_)};
-#undef TESMOR_SCRIPT_FORM_
-    return forms;
-}
-
-// Direct exports that take a script variable's descriptor.
-bool takes_descriptor(const std::string &name)
-{
-    return name == "z_get_bt_hx" || name == "z_get_bt_hy" || name == "z_bl_mia" || name == "z_bl_mib";
+#define DIRECT false
+#define STREAM true
+#define TESMOR_SCRIPT_ROW_(name, form, args) {#name, {form, args}},
+    static const std::map<std::string, export_row> rows = {TESMOR_EXPORT_ARGS(TESMOR_SCRIPT_ROW_)};
+#undef TESMOR_SCRIPT_ROW_
+#undef DIRECT
+#undef STREAM
+    return rows;
 }
 
 struct run_error {
@@ -434,31 +452,29 @@ struct arg_need {
     int ints = 0;  // INTS: the elements the export reads or writes
 };
 
-std::vector<arg_need> needs_of(const std::string &name)
+// By the export's letters. A stream export's texts and numbers are held to
+// their kinds by the fetch itself; its arrays and variables are not.
+std::vector<arg_need> needs_of(const export_row &e)
 {
-    static const std::set<std::string> screen_first = {
-        "z_color",   "z_siroiro",   "z_kuroiro", "z_haiiroii", "z_aoiro",    "z_kiiroiro", "z_akairo",
-        "z_midoriiro", "z_murasakiiro", "z_haiiro", "z_haiiroi", "z_xline",    "z_yline",    "drw_btn",
-        "z_pset",    "z_demdy02",   "z_demdy05", "z_demdy06",  "z_demdy07",  "z_demdy04a", "z_sentaku",
-        "z_sentakukuro", "z_demdy01"};
-    static const std::map<std::string, std::vector<arg_need>> special = {
-        {"z_aDDbT", {{INTS, 256}, {INTS, 16}, {INTS, 16}, {INTS, 16}, {INTS, 16}, {INTS, 32}}},
-        {"z_mdbt01", {{INTS, 1}}},
-        {"z_mdbt05", {{INTS, 1}, {INTS, 1}}},
-        {"z_get_bt_hx", {{INTS, 16}}},
-        {"z_get_bt_hy", {{INTS, 16}}},
-        {"z_bl_mia", {{INTS, 16}}},
-        {"z_bl_mib", {{INTS, 16}}},
-        {"func1", {{INTS, 1}}},
-        {"func4x", {{INTS, 1}}},
-        {"func4y", {{INTS, 1}}},
-        {"func2", {{TEXT, 0}, {TEXT, 0}}},
-        {"func3", {{SCREEN, 0}, {}, {}, {INTS, 65}}},
-    };
-    auto it = special.find(name);
-    if (it != special.end()) return it->second;
-    if (screen_first.count(name)) return {{SCREEN, 0}};
-    return {};
+    // The frame begin's arrays, in fetch order.
+    static const int frame_arrays[] = {TESMOR_ITEM_STATE_BYTES / 4, TESMOR_WIN_ARRAY_BYTES / 4,
+                                       TESMOR_WIN_ARRAY_BYTES / 4, TESMOR_WIN_ARRAY_BYTES / 4,
+                                       TESMOR_WIN_ARRAY_BYTES / 4, TESMOR_DRAG_PAIR_BYTES / 4};
+    std::vector<arg_need> out;
+    size_t arrays = 0;
+    for (const char *k = e.args; *k; k++) {
+        arg_need n;
+        if (*k == 'A') n = {INTS, arrays < 6 ? frame_arrays[arrays++] : TESMOR_ITEM_STATE_BYTES / 4};
+        else if (*k == 'm') n = {INTS, 1};
+        else if (e.stream) n = {};
+        else if (*k == 'S') n = {SCREEN, 0};
+        else if (*k == 'V') n = {INTS, TESMOR_WIN_SLOTS};  // a value a window
+        else if (*k == 'P') n = {INTS, 1};
+        else if (*k == 'B') n = {INTS, 260 / 4};
+        else if (*k == 't') n = {TEXT, 0};
+        out.push_back(n);
+    }
+    return out;
 }
 
 struct machine {
@@ -550,13 +566,14 @@ struct machine {
 
     void call(const node &c)
     {
-        auto f = export_forms().find(c.name);
-        if (f == export_forms().end()) throw run_error{"tesmor has no export " + c.name};
-        std::vector<arg_need> needs = needs_of(c.name);
+        auto f = export_rows().find(c.name);
+        if (f == export_rows().end()) throw run_error{"tesmor has no export " + c.name};
+        const export_row &e_row = f->second;
+        std::vector<arg_need> needs = needs_of(e_row);
         for (size_t i = 0; i < c.args.size() && i < needs.size(); i++) check_arg(c, i, needs[i]);
         hostsim::host &h = session.host();
         int32_t r;
-        if (f->second == DIRECT) {
+        if (!e_row.stream) {
             if (c.args.size() > 4) throw run_error{c.name + " takes at most 4 arguments"};
             int32_t a[4] = {0, 0, 0, 0};
             for (size_t i = 0; i < c.args.size(); i++) {
@@ -566,8 +583,8 @@ struct machine {
                 else if (e.k == expr::NOTHING)
                     a[i] = 0;
                 else if (e.k == expr::NAME && array_of(e.name))
-                    a[i] = takes_descriptor(c.name) ? (int32_t)(intptr_t)array_of(e.name)->var()
-                                                    : (int32_t)(intptr_t)array_of(e.name)->data();
+                    a[i] = strchr(e_row.args, 'V') ? (int32_t)(intptr_t)array_of(e.name)->var()
+                                                   : (int32_t)(intptr_t)array_of(e.name)->data();
                 else
                     a[i] = value(e);
             }

@@ -20,7 +20,7 @@
 //   # ...                           a comment
 //
 // A direct export is handed `screen` as its screen record, an array as its
-// variable descriptor (z_get_bt_hx, z_get_bt_hy, z_bl_mia, z_bl_mib) or as
+// variable descriptor (where the table of exports in tesmor.h has a V) or as
 // a pointer to its ints (func1, func3, ...), and a text as a pointer to it.
 // A stream export fetches numbers, texts and arrays in the order written.
 #pragma once
@@ -33,15 +33,30 @@
 
 namespace demo {
 
-// One frame of input, as a line of a tour: "X Y up|press|held|click [FRAMES] [shot NAME]".
+// One frame of input.
 struct tour_frame {
     int x = 0, y = 0;
     bool press = false, held = false;
     std::string shot;  // written after the last frame of its line
 };
 
-// Tour lines (one a line, or separated by commas) to frames. False, with a
-// message naming the line, for a line that is not one.
+// A line of a tour: "X Y up|press|held|click [FRAMES] [shot NAME]", the
+// pointer at X, Y for FRAMES frames (1 unless given); press is the button
+// down in the first of them and held in all, click down in the first and up
+// in all, held held in all. "# ..." is a comment.
+struct tour_line {
+    int x = 0, y = 0;
+    std::string state;
+    int frames = 1;
+    std::string shot;  // written after its last frame
+    tour_frame frame(int f) const;  // its frame f, from 0
+};
+
+// Tour lines (one a line, or separated by commas) in order. False, with
+// "line N: what" in `error`, for the first line that is not one.
+bool parse_tour_lines(const std::string &text, std::vector<tour_line> &lines, std::string &error);
+
+// The same, frame by frame.
 bool parse_tour(const std::string &text, std::vector<tour_frame> &frames, std::string &error);
 
 struct node;

@@ -77,60 +77,177 @@ static const char *const words[] = {" OK", "Cancel", "File", "   edit", "Allani 
                                     "The quick brown fox", "Patrn 3", "~!@#$%^&*()_+{}|:<>?",
                                     "OK \x83\x65\x83\x5c\x83\x7c", "ab\x83"};  // Japanese, one cut short
 
-inline call random_call(std::mt19937 &rng)
-{
-    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
-    auto coord = [&] {
+// What a draw starts from: a text and four coordinates, drawn before the
+// export is.
+struct dice {
+    std::mt19937 &rng;
+    int32_t pick(int lo, int hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); }
+    int32_t coord()
+    {
         switch (pick(0, 9)) {
         case 0: return pick(-400, 400);
         case 1: return (int32_t)rng();
         default: return pick(-20, 180);
         }
-    };
-    auto slot = [&] { return pick(0, 9) == 0 ? pick(-2, 18) : pick(0, 5); };
+    }
+    int32_t slot() { return pick(0, 9) == 0 ? pick(-2, 18) : pick(0, 5); }
     const char *text = words[pick(0, (int)(sizeof words / sizeof *words) - 1)];
     std::vector<int32_t> c4 = {coord(), coord(), coord(), coord()};
-    switch (pick(0, 40)) {
-    case 0: return {"z_boxf", c4, nullptr};
-    case 1: return {"z_line", c4, nullptr};
-    case 2: return {"z_lline", c4, nullptr};
-    case 3: return {"z_xline", {c4[0], c4[1], c4[2]}, nullptr};
-    case 4: return {"z_yline", {c4[0], c4[1], c4[2]}, nullptr};
-    case 5: return {"drw_btn", {c4[0], c4[1]}, nullptr};
-    case 6: return {"z_pset", {c4[0], c4[1]}, nullptr};
-    case 7: return {"z_lo_line", c4, nullptr};
-    case 8: return {"z_lo_boxf", c4, nullptr};
-    case 9: case 10: return {"z_mes", {coord(), coord()}, text};
-    case 11: return {"z_gcopy", {1, pick(-5, 40), pick(-5, 40), pick(-5, 50), pick(-5, 50), coord(), coord()}, nullptr};
-    case 12: return {"z_demdy02", {pick(-5, 200), pick(-5, 150)}, nullptr};
-    case 13: return {"z_demdy02ex", c4, nullptr};
-    case 14: return {"z_demdy02exa", {pick(-5, 200), pick(-5, 150), c4[0], c4[1], c4[2], c4[3]}, nullptr};
-    case 15: return {"z_demdy03", {coord(), pick(-2, 40), pick(-2, 8), pick(-1, 4)}, nullptr};
-    case 16: return {"z_demdy04", {coord(), coord(), pick(-10, 150), pick(-10, 100)}, nullptr};
-    case 17: return {"z_demdy05", {coord(), coord(), pick(-10, 150)}, nullptr};
-    case 18: return {"z_demdy06", {coord(), coord(), pick(-10, 150)}, nullptr};
-    case 19: return {"z_demdy07", {coord(), coord(), pick(-10, 150)}, nullptr};
-    case 20: return {"z_demdy08", {coord(), pick(-5, 60), pick(-5, 70), coord(), pick(-5, 60), pick(-5, 20)}, nullptr};
-    case 21: return {"z_demdy09", {coord(), pick(-5, 60), pick(-5, 70), coord(), pick(-5, 60), pick(-5, 20)}, nullptr};
-    case 22: case 23: return {"z_mado", {slot(), pick(0, 120), pick(0, 80), pick(-10, 120), pick(-10, 90), pick(0, 1)}, text};
-    case 24: return {"z_demdy04a", {slot(), pick(0, 120), pick(0, 80)}, nullptr};
-    case 25: return {"z_mado_mes", {slot(), pick(-5, 100), pick(-5, 60)}, text};
-    case 26: return {"z_mado_boxf", {slot(), pick(-5, 100), pick(-5, 60), pick(-5, 40), pick(-5, 40)}, nullptr};
-    case 27: return {"z_mado_lline", {slot(), pick(-5, 100), pick(-5, 60), pick(-5, 100), pick(-5, 60)}, nullptr};
-    case 28: return {"z_mado_gcopy", {slot(), 1, pick(0, 40), pick(0, 30), pick(0, 30), pick(0, 30), pick(-5, 60), pick(-5, 40)}, nullptr};
-    case 29: return {"z_mado_button", {slot(), pick(-5, 80), pick(-5, 50), pick(0, 70), pick(0, 20), pick(0, 10), pick(0, 4)}, text};
-    case 30: return {"z_mado_button_revs", {slot(), pick(-5, 80), pick(-5, 50), pick(0, 70), pick(0, 20), pick(0, 10), pick(0, 4)}, text};
-    case 31: return {"z_mado_button_o", {slot(), pick(-5, 80), pick(-5, 50), pick(0, 70), pick(0, 20), pick(0, 10), pick(0, 4), pick(0, 3)}, text};
-    case 32: return {"z_bUt", {pick(0, 3), pick(0, 5)}, text};
-    case 33: return {"z_a_bUt", {pick(0, 3), pick(0, 5)}, text};
-    case 34: return {"z_demdy01", {0, 0, pick(-1, 3)}, nullptr};
-    case 35: return {"z_mdbt02", {pick(-9, 99), pick(-9, 99), pick(0, 9), pick(0, 9), pick(0, 1)}, nullptr};
-    case 36: return {"z_sentaku", {}, nullptr};
-    case 37: return {"z_sentakukuro", {}, nullptr};
-    case 38: return {"z_color", {pick(0, 9) ? pick(0, 255) : -1, pick(0, 255), pick(0, 255)}, nullptr};
-    case 39: return {"z_mado_color", {0, pick(-1, 4)}, nullptr};
-    default: return {"frame", {pick(0, 160), pick(0, 120), pick(0, 1), pick(0, 1)}, nullptr};
+};
+
+// The ints and the text of one call.
+struct drawn {
+    std::vector<int32_t> ints;
+    const char *text = nullptr;
+};
+
+// The exports drawn with arguments of their own measure; `weight` is how
+// many of the draws fall on one. "frame" is a frame's input and its begin
+// (z_mouse, z_bl_bt, z_aDDbT).
+struct tuned_draw {
+    const char *name;
+    int weight;
+    drawn (*draw)(dice &);
+};
+inline const tuned_draw tuned_draws[] = {
+    {"z_boxf", 1, [](dice &d) { return drawn{d.c4}; }},
+    {"z_line", 1, [](dice &d) { return drawn{d.c4}; }},
+    {"z_lline", 1, [](dice &d) { return drawn{d.c4}; }},
+    {"z_xline", 1, [](dice &d) { return drawn{{d.c4[0], d.c4[1], d.c4[2]}}; }},
+    {"z_yline", 1, [](dice &d) { return drawn{{d.c4[0], d.c4[1], d.c4[2]}}; }},
+    {"drw_btn", 1, [](dice &d) { return drawn{{d.c4[0], d.c4[1]}}; }},
+    {"z_pset", 1, [](dice &d) { return drawn{{d.c4[0], d.c4[1]}}; }},
+    {"z_lo_line", 1, [](dice &d) { return drawn{d.c4}; }},
+    {"z_lo_boxf", 1, [](dice &d) { return drawn{d.c4}; }},
+    {"z_mes", 2, [](dice &d) { return drawn{{d.coord(), d.coord()}, d.text}; }},
+    {"z_gcopy", 1, [](dice &d) { return drawn{{1, d.pick(-5, 40), d.pick(-5, 40), d.pick(-5, 50), d.pick(-5, 50), d.coord(), d.coord()}}; }},
+    {"z_demdy02", 1, [](dice &d) { return drawn{{d.pick(-5, 200), d.pick(-5, 150)}}; }},
+    {"z_demdy02ex", 1, [](dice &d) { return drawn{d.c4}; }},
+    {"z_demdy02exa", 1, [](dice &d) { return drawn{{d.pick(-5, 200), d.pick(-5, 150), d.c4[0], d.c4[1], d.c4[2], d.c4[3]}}; }},
+    {"z_demdy03", 1, [](dice &d) { return drawn{{d.coord(), d.pick(-2, 40), d.pick(-2, 8), d.pick(-1, 4)}}; }},
+    {"z_demdy04", 1, [](dice &d) { return drawn{{d.coord(), d.coord(), d.pick(-10, 150), d.pick(-10, 100)}}; }},
+    {"z_demdy05", 1, [](dice &d) { return drawn{{d.coord(), d.coord(), d.pick(-10, 150)}}; }},
+    {"z_demdy06", 1, [](dice &d) { return drawn{{d.coord(), d.coord(), d.pick(-10, 150)}}; }},
+    {"z_demdy07", 1, [](dice &d) { return drawn{{d.coord(), d.coord(), d.pick(-10, 150)}}; }},
+    {"z_demdy08", 1, [](dice &d) { return drawn{{d.coord(), d.pick(-5, 60), d.pick(-5, 70), d.coord(), d.pick(-5, 60), d.pick(-5, 20)}}; }},
+    {"z_demdy09", 1, [](dice &d) { return drawn{{d.coord(), d.pick(-5, 60), d.pick(-5, 70), d.coord(), d.pick(-5, 60), d.pick(-5, 20)}}; }},
+    {"z_mado", 2, [](dice &d) { return drawn{{d.slot(), d.pick(0, 120), d.pick(0, 80), d.pick(-10, 120), d.pick(-10, 90), d.pick(0, 1)}, d.text}; }},
+    {"z_demdy04a", 1, [](dice &d) { return drawn{{d.slot(), d.pick(0, 120), d.pick(0, 80)}}; }},
+    {"z_mado_mes", 1, [](dice &d) { return drawn{{d.slot(), d.pick(-5, 100), d.pick(-5, 60)}, d.text}; }},
+    {"z_mado_boxf", 1, [](dice &d) { return drawn{{d.slot(), d.pick(-5, 100), d.pick(-5, 60), d.pick(-5, 40), d.pick(-5, 40)}}; }},
+    {"z_mado_lline", 1, [](dice &d) { return drawn{{d.slot(), d.pick(-5, 100), d.pick(-5, 60), d.pick(-5, 100), d.pick(-5, 60)}}; }},
+    {"z_mado_gcopy", 1, [](dice &d) { return drawn{{d.slot(), 1, d.pick(0, 40), d.pick(0, 30), d.pick(0, 30), d.pick(0, 30), d.pick(-5, 60), d.pick(-5, 40)}}; }},
+    {"z_mado_button", 1, [](dice &d) { return drawn{{d.slot(), d.pick(-5, 80), d.pick(-5, 50), d.pick(0, 70), d.pick(0, 20), d.pick(0, 10), d.pick(0, 4)}, d.text}; }},
+    {"z_mado_button_revs", 1, [](dice &d) { return drawn{{d.slot(), d.pick(-5, 80), d.pick(-5, 50), d.pick(0, 70), d.pick(0, 20), d.pick(0, 10), d.pick(0, 4)}, d.text}; }},
+    {"z_mado_button_o", 1, [](dice &d) { return drawn{{d.slot(), d.pick(-5, 80), d.pick(-5, 50), d.pick(0, 70), d.pick(0, 20), d.pick(0, 10), d.pick(0, 4), d.pick(0, 3)}, d.text}; }},
+    {"z_bUt", 1, [](dice &d) { return drawn{{d.pick(0, 3), d.pick(0, 5)}, d.text}; }},
+    {"z_a_bUt", 1, [](dice &d) { return drawn{{d.pick(0, 3), d.pick(0, 5)}, d.text}; }},
+    {"z_demdy01", 1, [](dice &d) { return drawn{{0, 0, d.pick(-1, 3)}}; }},
+    {"z_mdbt02", 1, [](dice &d) { return drawn{{d.pick(-9, 99), d.pick(-9, 99), d.pick(0, 9), d.pick(0, 9), d.pick(0, 1)}}; }},
+    {"z_sentaku", 1, [](dice &) { return drawn{}; }},
+    {"z_sentakukuro", 1, [](dice &) { return drawn{}; }},
+    {"z_color", 1, [](dice &d) { return drawn{{d.pick(0, 9) ? d.pick(0, 255) : -1, d.pick(0, 255), d.pick(0, 255)}}; }},
+    {"z_mado_color", 1, [](dice &d) { return drawn{{0, d.pick(-1, 4)}}; }},
+};
+
+// The exports random_call leaves out, and why. Any other export of the
+// table is drawn, by its row above or else by its letters (drawn_by_letters).
+struct left_out {
+    const char *name;
+    const char *why;
+};
+inline const left_out not_drawn[] = {
+    {"z_las", "does nothing"},
+    {"z_get_bt_hx", "paints nothing"}, {"z_get_bt_hy", "paints nothing"},
+    {"z_bl_mia", "paints nothing"}, {"z_bl_mib", "paints nothing"},
+    {"z_siroiro", "a fixed colour: z_color draws any"}, {"z_kuroiro", "a fixed colour: z_color draws any"},
+    {"z_haiiroii", "a fixed colour: z_color draws any"}, {"z_aoiro", "a fixed colour: z_color draws any"},
+    {"z_kiiroiro", "a fixed colour: z_color draws any"}, {"z_akairo", "a fixed colour: z_color draws any"},
+    {"z_midoriiro", "a fixed colour: z_color draws any"}, {"z_murasakiiro", "a fixed colour: z_color draws any"},
+    {"z_haiiro", "a themed colour: z_color draws any"}, {"z_haiiroi", "a themed colour: z_color draws any"},
+    {"z_mado_line", "the fill of z_mado_boxf"},
+    {"z_resetF_B", "paints nothing"},
+    {"z_mdbt01", "an editor panel: z_mdbt02 stands for them"}, {"z_mdbt03", "an editor panel: z_mdbt02 stands for them"},
+    {"z_mdbt04", "an editor panel: z_mdbt02 stands for them"}, {"z_mdbt05", "paints nothing"},
+    {"z_linea", "writes the pixels itself on both paths"}, {"drawgcopy", "writes the pixels itself on both paths"},
+    {"drawgcopyb", "writes the pixels itself on both paths"},
+    {"func1", "paints nothing"}, {"func4x", "paints nothing"}, {"func4y", "paints nothing"},
+    {"functest", "paints nothing"}, {"func2", "its message box waits for a person"}, {"func3", "paints nothing"},
+    {"stt0", "does nothing"}, {"z_sttk", "does nothing"},
+};
+
+// An export with no row of its own: its ints and its text from its letters,
+// as run() passes them; false for a letter run() has nothing to pass for.
+inline bool drawn_by_letters(const char *args, bool stream, dice *d, drawn *out)
+{
+    for (const char *k = args; *k; k++) {
+        if (*k == 'S' && !stream) continue;
+        int32_t v = 0;
+        switch (*k) {
+        case 't':
+            if (!stream) return false;
+            if (out) out->text = d->text;
+            continue;
+        case 'x': case 'y': if (d) v = d->coord(); break;
+        case 'w': case 'u': case 'j': case 'g': case 'k': if (d) v = d->slot(); break;
+        case 'o': v = 1; break;
+        case 'i': case 'b': case 'h': case '-': if (d) v = d->pick(-5, 100); break;
+        default: return false;
+        }
+        if (out) out->ints.push_back(v);
     }
+    return true;
+}
+
+inline bool is_frame_input(const char *name)
+{
+    return !strcmp(name, "z_mouse") || !strcmp(name, "z_bl_bt") || !strcmp(name, "z_aDDbT");
+}
+
+// What random_call draws from: the rows above, every export of the table
+// neither tuned nor left out nor a frame's input, then the frame. An export
+// whose letters cannot be drawn is in none of them (see the test of the
+// table's reach).
+struct draw_row {
+    const char *name;
+    int weight;
+    drawn (*draw)(dice &);  // null: by its letters
+    const char *args;
+    bool stream;
+};
+inline const std::vector<draw_row> &draw_rows()
+{
+    static const std::vector<draw_row> rows = [] {
+        std::vector<draw_row> out;
+        for (const tuned_draw &t : tuned_draws) out.push_back({t.name, t.weight, t.draw, nullptr, false});
+        for (const export_line &e : export_table) {
+            bool known = is_frame_input(e.name);
+            for (const tuned_draw &t : tuned_draws) known |= !strcmp(t.name, e.name);
+            for (const left_out &l : not_drawn) known |= !strcmp(l.name, e.name);
+            if (!known && drawn_by_letters(e.args, e.stream, nullptr, nullptr))
+                out.push_back({e.name, 1, nullptr, e.args, e.stream});
+        }
+        out.push_back({"frame", 1, [](dice &d) { return drawn{{d.pick(0, 160), d.pick(0, 120), d.pick(0, 1), d.pick(0, 1)}}; },
+                       nullptr, false});
+        return out;
+    }();
+    return rows;
+}
+
+inline call random_call(std::mt19937 &rng)
+{
+    dice d{rng};
+    int total = 0;
+    for (const draw_row &r : draw_rows()) total += r.weight;
+    int n = d.pick(0, total - 1);
+    for (const draw_row &r : draw_rows()) {
+        if ((n -= r.weight) >= 0) continue;
+        drawn x;
+        if (r.draw) x = r.draw(d);
+        else drawn_by_letters(r.args, r.stream, &d, &x);
+        return {r.name, x.ints, x.text};
+    }
+    return {"frame", {}, nullptr};
 }
 
 inline void run(side &p, const call &c)

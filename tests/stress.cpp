@@ -32,7 +32,8 @@
 // both paint the same pixels; and once the faults stop, a frame paints what
 // it paints in a run that never had a fault.
 //
-// Not called: func2, whose message box waits for a person.
+// Not called: func2, whose message box waits for a person. A run of 100
+// calls an export or more fails if it never calls one of the others.
 #include <windows.h>
 
 #include <climits>
@@ -52,7 +53,8 @@ using hostsim::script_array;
 //
 // Every export of the table in tesmor.h but func2, with its argument letters
 // from there, each drawn as its kind asks:
-//   i  an int: realistic, boundary or extreme      k  an index: mostly 0..15
+//   i  an int: realistic, boundary or extreme
+//   w u j g k  an index (a window slot, menu, item, toggle slot or other): mostly 0..15
 //   x  an x coordinate      y  a y coordinate      o  a screen offset
 //   t  a text or none       S  a screen record or none
 //   V  a 64-byte var_desc, one without data, or none
@@ -66,30 +68,29 @@ struct export_def {
     bool widget;  // drawn more often: the interface a script runs every frame
 };
 
-static bool is_widget(const char *name)
-{
-    static const char *const widgets[] = {"z_mado",        "z_mado_mes",         "z_mado_boxf",    "z_mado_line",
-                                          "z_mado_lline",  "z_mado_gcopy",       "z_mado_button",  "z_mado_button_revs",
-                                          "z_mado_button_o", "z_bUt",            "z_a_bUt",        "z_mdbt01",
-                                          "z_mdbt02",      "z_mdbt03",           "z_mdbt04",       "z_mdbt05"};
-    for (const char *w : widgets)
-        if (!strcmp(w, name)) return true;
-    return false;
-}
-
+// A widget, by the table: a window, a menu title or item (a stream export
+// that names a window slot or a menu), or what paints in a window.
 static std::vector<export_def> callable_exports()
 {
 #define DIRECT false
 #define STREAM true
-#define EXPORT_DEF_(name, form, args) {#name, form, args, false},
-    static const export_def table[] = {TESMOR_EXPORT_ARGS(EXPORT_DEF_)};
+#define IN_NONE false
+#define IN_SLOT true
+#define IN_EDITOR true
+#define IN_PAD true
+#define EXPORT_DEF_(name, form, args, window) {#name, form, args, window},
+    static const export_def table[] = {TESMOR_EXPORT_ROWS(EXPORT_DEF_)};
 #undef EXPORT_DEF_
 #undef DIRECT
 #undef STREAM
+#undef IN_NONE
+#undef IN_SLOT
+#undef IN_EDITOR
+#undef IN_PAD
     std::vector<export_def> out;
     for (export_def e : table) {
         if (!strcmp(e.name, "func2")) continue;
-        e.widget = is_widget(e.name);
+        e.widget |= e.stream && strpbrk(e.kinds, "wu");
         out.push_back(e);
     }
     return out;
@@ -191,7 +192,7 @@ struct generator {
             switch (e.kinds[k]) {
             case 'x': v = coord(64); break;
             case 'y': v = coord(48); break;
-            case 'k': v = index(); break;
+            case 'w': case 'u': case 'j': case 'g': case 'k': v = index(); break;
             case 'o': v = r.chance(80) ? r.below(5) - 2 : any_int(); break;
             case 't': v = r.below(TEXTS); break;
             case 'S': v = pool(3, 5); break;
@@ -690,6 +691,15 @@ static int run_seed(long n, uint64_t seed, unsigned faults)
     generator g{{seed * 0x9E3779B97F4A7C15ull + 1}};
     long frames = 0;
     std::vector<call> calls = g.sequence(n, frames);
+    // A long run calls every export of the table: one added to it is called
+    // here with nothing more, or named.
+    std::vector<bool> called((size_t)EXPORTS);
+    for (const call &c : calls) called[(size_t)c.fn] = true;
+    for (int i = 0; i < EXPORTS && n >= 100 * EXPORTS; i++)
+        if (!called[(size_t)i]) {
+            printf("stress: FAILED: %ld calls of seed %llu never call %s\n", n, (unsigned long long)seed, exports[i].name);
+            return 1;
+        }
     if (faults) return run_faults(calls, seed, faults);
     DWORD t0 = GetTickCount();
     size_t at = 0;

@@ -41,7 +41,7 @@ static std::vector<stream_case> stream_cases(script_array *six)
             case 'x': c.args.emplace_back(xs++ ? 63 : 0); break;
             case 'y': c.args.emplace_back(ys++ ? 47 : 0); break;
             case 'o': c.args.emplace_back(1); break;
-            case 'k': c.args.emplace_back(0); break;
+            case 'w': case 'u': case 'j': case 'g': case 'k': c.args.emplace_back(0); break;
             default: c.args.emplace_back(20); break;
             }
         }

@@ -365,51 +365,25 @@ static void finding_held(rule_id rule, const held_input &h, const char *what)
     frame_order.call = call;
 }
 
-// Which argument of an export is a window slot, menu, item or toggle slot:
-// for a direct export the argument's place, for a stream one the place
-// among its ints.
-struct index_arg {
-    export_id id;
-    int8_t place;
-    const char *what;
-};
-static constexpr index_arg indexes[] = {
-    {EX_z_mado, 0, "window slot"},        {EX_z_demdy04a, 1, "window slot"},
-    {EX_z_mado_mes, 0, "window slot"},    {EX_z_mado_boxf, 0, "window slot"},
-    {EX_z_mado_line, 0, "window slot"},   {EX_z_mado_lline, 0, "window slot"},
-    {EX_z_mado_gcopy, 0, "window slot"},  {EX_z_mado_button, 0, "window slot"},
-    {EX_z_mado_button_revs, 0, "window slot"}, {EX_z_mado_button_o, 0, "window slot"},
-    {EX_z_mado_button_o, 7, "toggle slot"}, {EX_z_bUt, 0, "menu"},
-    {EX_z_a_bUt, 0, "menu"},              {EX_z_a_bUt, 1, "item"},
-    {EX_z_resetF_B, 0, "menu"},           {EX_z_resetF_B, 1, "item"},
-    {EX_z_demdy01, 3, "menu"},
-};
+// get_int hands out all but texts and variables.
+static constexpr bool fetched_int(char letter) { return letter != 't' && letter != 'A' && letter != 'm'; }
 
-// The place of the n-th int a stream export fetches among its letters
-// (get_int hands out all but texts and variables), or -1.
+// The place of the n-th int a stream export fetches among its letters, or -1.
 static constexpr int int_letter(const char *args, int n)
 {
     for (int k = 0; args[k]; k++)
-        if (args[k] != 't' && args[k] != 'A' && args[k] != 'm' && n-- == 0) return k;
+        if (fetched_int(args[k]) && n-- == 0) return k;
     return -1;
 }
 
 // The letter the table of exports gives an argument the rules read by its
-// place (as in index_arg), or 0.
+// place (for a direct export the argument's place, for a stream one the
+// place among its ints), or 0.
 static constexpr char kind_at(export_id id, int place)
 {
     int k = stream_form[id] ? int_letter(export_args[id], place) : place < 4 ? place : -1;
     return k < 0 ? 0 : export_args[id][k];
 }
-
-// Every index the rules read stands where the table of exports has an index.
-static constexpr bool indexes_are_indexes()
-{
-    for (const index_arg &x : indexes)
-        if (kind_at(x.id, x.place) != 'k') return false;
-    return true;
-}
-static_assert(indexes_are_indexes(), "an index rule names an argument that is no index");
 
 // Whether the arguments from `place` on are of the kinds said.
 static constexpr bool kinds_at(export_id id, int place, const char *kinds)
@@ -418,30 +392,82 @@ static constexpr bool kinds_at(export_id id, int place, const char *kinds)
         if (kind_at(id, place + n) != kinds[n]) return false;
     return true;
 }
-// And so does every other argument a rule below reads by its place.
+// Every argument a rule below reads by its place is what the rule takes it for.
 static_assert(kinds_at(EX_z_mado, 3, "xy"), "check_fed_back: z_mado's x and y");
-static_assert(kinds_at(EX_z_bUt, 1, "i"), "on_title: the title's item count");
+static_assert(kinds_at(EX_z_bUt, 0, "ui"), "on_title: the title and its item count");
+static_assert(kinds_at(EX_z_a_bUt, 0, "uj"), "on_item: the title and the item");
+static_assert(kinds_at(EX_z_resetF_B, 0, "uj"), "on_reset: the menu and the item");
+static_assert(kinds_at(EX_z_mado, 0, "w") && kinds_at(EX_z_mado_button_o, 7, "g"),
+              "on_mado, on_toggle: the window slot and the toggle slot");
 static_assert(kinds_at(EX_drawgcopy, 1, "xyiixy") && kinds_at(EX_drawgcopyb, 1, "xyiixy"),
               "check_this_call: a copy's sx, sy, w, h, dx and dy");
 static_assert(kinds_at(EX_z_bl_bt, 0, "bh"), "on_button_word: the button word and the held value");
 static_assert(kinds_at(EX_z_mado_color, 1, "k"), "check_this_call: the theme");
 
-static int32_t index_value(int k) { return stream_form[indexes[k].id] ? int_arg(indexes[k].place) : watched.args[indexes[k].place]; }
+// What an index names, by its letter; null for an index that names no slot.
+static const char *slot_named(char letter)
+{
+    switch (letter) {
+    case 'w': return "window slot";
+    case 'u': return "menu";
+    case 'j': return "item";
+    case 'g': return "toggle slot";
+    default: return nullptr;
+    }
+}
 
-// The window slot the call works on, or -1.
+// The value of the call's argument at letter k of its export's letters:
+// of a stream export the int it fetched for it.
+static int32_t arg_at(int k)
+{
+    if (!stream_form[watched.id]) return watched.args[k];
+    int ints = 0;
+    for (int n = 0; n < k; n++) ints += fetched_int(export_args[watched.id][n]);
+    return int_arg(ints);
+}
+
+// Which window each export works in, from the table's last column.
+enum class in_window { none, slot, editor, pad };
+static constexpr in_window window_column[] = {
+#define IN_NONE in_window::none
+#define IN_SLOT in_window::slot
+#define IN_EDITOR in_window::editor
+#define IN_PAD in_window::pad
+#define TESMOR_EXPORT_WINDOW_(name, form, args, window) window,
+    TESMOR_EXPORT_ROWS(TESMOR_EXPORT_WINDOW_)
+#undef TESMOR_EXPORT_WINDOW_
+#undef IN_NONE
+#undef IN_SLOT
+#undef IN_EDITOR
+#undef IN_PAD
+};
+static_assert(sizeof window_column / sizeof *window_column == EXPORT_COUNT);
+
+// The letter of the window slot argument, or -1.
+static constexpr int window_letter(export_id id)
+{
+    for (int k = 0; export_args[id][k]; k++)
+        if (export_args[id][k] == 'w') return k;
+    return -1;
+}
+static constexpr bool window_slots_named()
+{
+    for (int id = 0; id < EXPORT_COUNT; id++)
+        if (window_column[id] == in_window::slot && window_letter((export_id)id) < 0) return false;
+    return true;
+}
+static_assert(window_slots_named(), "an export that works in the window of its slot has no w argument");
+
+// The window slot the call works in, or -1.
 static int32_t window_of(export_id id)
 {
-    switch (id) {
-    case EX_z_mado_mes: case EX_z_mado_boxf: case EX_z_mado_line: case EX_z_mado_lline: case EX_z_mado_gcopy:
-    case EX_z_mado_button: case EX_z_mado_button_revs: case EX_z_mado_button_o:
-        return int_arg(0);
-    case EX_z_mdbt01: case EX_z_mdbt02: case EX_z_mdbt03: case EX_z_mdbt04:
-        return EDITOR_WINDOW;
-    case EX_z_mdbt05:
-        return PAD_WINDOW;
-    default:
-        return -1;
+    switch (window_column[id]) {
+    case in_window::slot: return arg_at(window_letter(id));
+    case in_window::editor: return EDITOR_WINDOW;
+    case in_window::pad: return PAD_WINDOW;
+    case in_window::none: break;
     }
+    return -1;
 }
 
 static bool widget(export_id id)
@@ -472,9 +498,9 @@ static void check_this_call(int32_t error)
 {
     export_id id = watched.id;
 
-    for (int k = 0; k < (int)(sizeof indexes / sizeof *indexes); k++)
-        if (indexes[k].id == id && !slot_ok(index_value(k)))
-            finding(INDEX_RANGE, 0, {}, "the %s %ld is outside 0..15", indexes[k].what, (long)index_value(k));
+    for (int k = 0; export_args[id][k]; k++)
+        if (const char *what = slot_named(export_args[id][k]); what && !slot_ok(arg_at(k)))
+            finding(INDEX_RANGE, 0, {}, "the %s %ld is outside 0..15", what, (long)arg_at(k));
 
     int screen_at = direct_place(id, 'S');
     if (screen_at >= 0 && !watched.args[screen_at]) finding(NULL_SCREEN, 0, {}, "the screen record is null");
@@ -563,9 +589,8 @@ static void check_fed_back(int32_t i)
 //                                                                                      reported_x, _y, chosen_at
 //
 // A widget is z_mado, a window's content, z_bUt, z_a_bUt, z_sentaku or
-// z_sentakukuro. The content of window i is z_mado_mes to z_mado_button_o
-// for it (a negative i is no window's), and the editor's z_mdbt01 to
-// z_mdbt04 for window 4, z_mdbt05 for 5.
+// z_sentakukuro. The content of window i is every export the table of
+// exports has working in it (a negative i is no window's).
 //
 // Ahead of all its rows, z_aDDbT ends the frame before it (next_frame). A
 // frame with no call since its z_aDDbT is frame-begun-twice, and nothing

@@ -37,7 +37,7 @@ struct tab {
 };
 static const tab tabs[] = {{"   edit", 2}, {"   anim", 2}, {"   out", 6}};
 
-// Fetched: the mode variable, 1..3 for the selected tab. Every tab is shown
+// The mode is 1..3 for the selected tab. Every tab is shown
 // raised first; the selected one is then shown sunken over it. A press seen
 // by the first pass selects its tab, and the second pass sees it again.
 // The theme is 0 afterwards. No variable: nothing.
@@ -89,7 +89,7 @@ static void label(screen_ctx *s, const char *format, int32_t value, int32_t x, i
 
 static void text(screen_ctx *s, const char *t, int32_t x, int32_t y) { win_text(s, t, EDITOR_WINDOW, x, y); }
 
-// Fetched: pattern, sprite, layer, point, on/off. Leaves yellow current.
+// Leaves yellow current.
 int32_t z_mdbt02_body(screen_ctx *s, int32_t pattern, int32_t sprite, int32_t layer, int32_t point, int32_t on)
 {
     static const field frame[] = {{0, 54, 63, 19}, {66, 54, 63, 19}, {132, 54, 63, 19}, {198, 54, 37, 19},
@@ -106,8 +106,7 @@ int32_t z_mdbt02_body(screen_ctx *s, int32_t pattern, int32_t sprite, int32_t la
     return 0;
 }
 
-// Fetched: animation, loop, all, time, first layer, second layer. Leaves
-// black current.
+// Leaves black current.
 int32_t z_mdbt03_body(screen_ctx *s, int32_t animation, int32_t loop, int32_t all, int32_t time, int32_t first_layer,
                       int32_t second_layer)
 {
@@ -130,7 +129,6 @@ int32_t z_mdbt03_body(screen_ctx *s, int32_t animation, int32_t loop, int32_t al
     return 0;
 }
 
-// Fetched: all animations, all layers, layer, all sprites, first layer.
 // Leaves purple current.
 int32_t z_mdbt04_body(screen_ctx *s, int32_t all_animations, int32_t all_layers, int32_t layer, int32_t all_sprites,
                       int32_t first_layer)
@@ -152,7 +150,7 @@ int32_t z_mdbt04_body(screen_ctx *s, int32_t all_animations, int32_t all_layers,
 
 // ---- the drag pad --------------------------------------------------------------------------
 
-// Fetched: the x and y variables, which receive the travel from the latest
+// dx and dy receive the travel from the latest
 // press inside the pad to the latest held frame inside it. The pad covers
 // client x 0..318 and y 1..319 of window 5, folded, covered or not, and
 // paints nothing. A missing variable is skipped.

@@ -37,14 +37,17 @@ struct letters {
     static constexpr size_t count = N - 1;
 };
 
+// The letters of an index: a window slot, a menu, an item, a toggle slot or
+// any other.
+constexpr bool is_index_letter(char k) { return k == 'w' || k == 'u' || k == 'j' || k == 'g' || k == 'k'; }
 constexpr bool is_stream_letter(char k)
 {
-    return k == 't' || k == 'A' || k == 'm' || k == 'x' || k == 'y' || k == 'k' || k == 'o' || k == 'i';
+    return k == 't' || k == 'A' || k == 'm' || k == 'x' || k == 'y' || is_index_letter(k) || k == 'o' || k == 'i';
 }
 constexpr bool is_direct_letter(char k)
 {
     return k == 'S' || k == 'V' || k == 'P' || k == 'B' || k == 't' || k == 'b' || k == 'h' || k == '-' ||
-           k == 'x' || k == 'y' || k == 'k' || k == 'i';
+           k == 'x' || k == 'y' || is_index_letter(k) || k == 'i';
 }
 
 // A screen named by its id's offset from the current screen id. It is looked

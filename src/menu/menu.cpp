@@ -171,7 +171,7 @@ static void unlight_title(screen_ctx *s, int32_t m)
     ui_state.menu_title_hot[m] = 0;
 }
 
-// Fetched: text, m, n (the menu's item count). The label is written in the
+// n is the menu's item count. The label is written in the
 // current colour. menu_any_open becomes 1 only at the call after the one
 // whose click opened the list, when the slide finds the list open.
 int32_t z_bUt_body(screen_ctx *s, const char *text, int32_t m, int32_t n)
@@ -246,7 +246,7 @@ static void paint_item(screen_ctx *s, const char *text, int32_t m, int32_t j, bo
     z_kuroiro(s, 0, 0, 0);
 }
 
-// Fetched: text, m, j. The rows of the table above.
+// The rows of the table above.
 int32_t z_a_bUt_body(screen_ctx *s, const char *text, int32_t m, int32_t j)
 {
     if (!slot_ok(m) || !slot_ok(j)) return 0;

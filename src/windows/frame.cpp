@@ -139,7 +139,7 @@ static void paint_window(screen_ctx *s, int32_t i, const char *title, int32_t w,
     z_demdy06(s, x, y, w);
 }
 
-// Fetched: title, slot, w, h, x, y, border_only. Placed at the script's
+// Placed at the script's
 // (x + 3, y + 21) plus its drops, and never above row 21.
 int32_t z_mado_body(screen_ctx *s, const char *title, int32_t i, int32_t w, int32_t h, int32_t script_x,
                     int32_t script_y, int32_t border_only)
