@@ -75,9 +75,12 @@ static fault_plan plan;
 static fault_report report;
 static std::map<std::string, long> faults_by_name;
 
+static uint64_t plans;  // plans made so far: a colour fails in one plan only
+
 void plan_faults(const fault_plan &p)
 {
     plan = p;
+    plans++;
     for (auto &l : libraries) l.calls.clear();
 }
 
@@ -112,18 +115,22 @@ long live_objects(HMODULE module)
 }
 
 // Whether this call of function fn, by the library that called, fails.
-static bool fails(int fn, unsigned kind, const char *name, void *caller)
+// A key of 0 or more stands for the call's place: the call fails or not by
+// what it is asked for, whenever in the plan it is asked.
+static bool fails(int fn, unsigned kind, const char *name, void *caller, long key = -1)
 {
     if (mode != gdi_mode::faulty || !(plan.kinds & kind) || !plan.per_mille) return false;
     if (plan.only && strcmp(plan.only, name) != 0) return false;
     int k = library_of(caller);
     if (k < 0) return false;
-    long n = libraries[k].calls[fn]++;
+    long n = key >= 0 ? key : libraries[k].calls[fn]++;
     report.calls++;
-    uint64_t x = plan.seed * 0x9E3779B97F4A7C15ull ^ (uint64_t)fn * 0xC2B2AE3D27D4EB4Full ^ (uint64_t)n * 0x165667B19E3779F9ull;
+    uint64_t place = key >= 0 ? (uint64_t)key ^ plans << 32 : (uint64_t)n;
+    uint64_t x = plan.seed * 0x9E3779B97F4A7C15ull ^ (uint64_t)fn * 0xC2B2AE3D27D4EB4Full ^ place * 0x165667B19E3779F9ull;
     x ^= x >> 29, x *= 0xBF58476D1CE4E5B9ull, x ^= x >> 32;
     if (plan.only && plan.nth >= 0 ? n != plan.nth : x % 1000 >= plan.per_mille) return false;
     report.faults++;
+    if (key >= 0) report.colour_faults++;
     faults_by_name[name]++;
     return true;
 }
@@ -156,7 +163,8 @@ static void handle_deleted(void *h, void *caller)
 // real function does when it fails, without doing anything.
 // GDI_HOOK_ON names the DC the call paints on or sets: on one of the
 // library's own, the call is the direct path's (see on_dc).
-#define GDI_HOOK_ON(dc, ret, name, params, args, stub, counter, kind, failure, after)             \
+// GDI_HOOK_KEYED names what a colour call is asked for (see colour_key).
+#define GDI_HOOK_KEYED(dc, key, ret, name, params, args, stub, counter, kind, failure, after)     \
     static ret(WINAPI *real_##name) params = nullptr;                                            \
     static ret WINAPI hook_##name params                                                          \
     {                                                                                             \
@@ -164,23 +172,34 @@ static void handle_deleted(void *h, void *caller)
         void *caller = __builtin_return_address(0);                                               \
         if (mode == gdi_mode::stubbed) return (ret)(stub);                                        \
         bool own = made.count(dc) != 0;                                                           \
-        if (fails(counter_on_dc(dc, __COUNTER__), on_dc(dc, kind), own ? #name " (own DC)" : #name, caller)) \
+        if (fails(counter_on_dc(dc, __COUNTER__), on_dc(dc, kind), own ? #name " (own DC)" : #name, caller, \
+                  own ? -1 : (long)(key)))                                                        \
             return (ret)(failure);                                                                \
         ret result = real_##name args;                                                            \
         after;                                                                                    \
         return result;                                                                            \
     }
+#define GDI_HOOK_ON(dc, ...) GDI_HOOK_KEYED(dc, -1, __VA_ARGS__)
 #define GDI_HOOK(...) GDI_HOOK_ON(nullptr, __VA_ARGS__)
+// What a colour is made of fails by the colour (or the mode) it is asked
+// for, on whichever path and whenever in the call it is made: the library
+// makes a call's brush and pen once, at the call's end, when it writes the
+// pixels itself, and through GDI before each fill, so the two paths make
+// them different times. A colour that cannot be made in a call then cannot
+// be made on either path.
+static long colour_key(uint32_t colour) { return (long)(colour & 0x7FFFFFFF); }
 #define NOTHING (void)caller
 
 GDI_HOOK(BOOL, BitBlt, (HDC a, int b, int c, int d, int e, HDC f, int g, int h, DWORD i), (a, b, c, d, e, f, g, h, i),
          TRUE, blits, SHARED, FALSE, NOTHING)
-GDI_HOOK(HPEN, CreatePen, (int a, int b, COLORREF c), (a, b, c), 0x1000, other, SHARED, 0, handle_made(result, caller))
-GDI_HOOK(HBRUSH, CreateSolidBrush, (COLORREF a), (a), 0x2000, colours, SHARED, 0, handle_made(result, caller))
+GDI_HOOK_KEYED(nullptr, colour_key(c), HPEN, CreatePen, (int a, int b, COLORREF c), (a, b, c), 0x1000, other, SHARED, 0,
+               handle_made(result, caller))
+GDI_HOOK_KEYED(nullptr, colour_key(a), HBRUSH, CreateSolidBrush, (COLORREF a), (a), 0x2000, colours, SHARED, 0,
+               handle_made(result, caller))
 GDI_HOOK(BOOL, DeleteObject, (HGDIOBJ a), (a), TRUE, other, 0, FALSE, if (result) handle_deleted(a, caller))
 GDI_HOOK(UINT, RealizePalette, (HDC a), (a), 0, other, SHARED, GDI_ERROR, NOTHING)
 GDI_HOOK(HPALETTE, SelectPalette, (HDC a, HPALETTE b, BOOL c), (a, b, c), 0, other, SHARED, 0, NOTHING)
-GDI_HOOK_ON(a, int, SetBkMode, (HDC a, int b), (a, b), TRANSPARENT, other, SHARED, 0, NOTHING)
+GDI_HOOK_KEYED(a, b, int, SetBkMode, (HDC a, int b), (a, b), TRANSPARENT, other, SHARED, 0, NOTHING)
 GDI_HOOK_ON(a, COLORREF, SetTextColor, (HDC a, COLORREF b), (a, b), 0, other, SHARED, CLR_INVALID, NOTHING)
 GDI_HOOK_ON(a, BOOL, TextOutA, (HDC a, int b, int c, LPCSTR d, int e), (a, b, c, d, e), TRUE, texts, PAINT, FALSE, NOTHING)
 GDI_HOOK(int, FillRect, (HDC a, const RECT *b, HBRUSH c), (a, b, c), 1, fills, PAINT, 0, NOTHING)
@@ -236,6 +255,7 @@ GDI_HOOK(BOOL, MoveToEx, (HDC a, int b, int c, LPPOINT d), (a, b, c, d), TRUE, o
 GDI_HOOK(BOOL, LineTo, (HDC a, int b, int c), (a, b, c), TRUE, other, QUERY, FALSE, NOTHING)
 #undef GDI_HOOK
 #undef GDI_HOOK_ON
+#undef GDI_HOOK_KEYED
 #undef NOTHING
 
 struct hook {

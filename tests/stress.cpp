@@ -616,12 +616,22 @@ static bool same_pixels(world &a, world &b)
     return true;
 }
 
+// The screen's colour as the host can see it: the record's colour, whether
+// it holds a brush and a pen, and the DC's text colour and background mode.
+static bool same_colour_state(const screen_ctx &a, const screen_ctx &b)
+{
+    return a.cur_color == b.cur_color && !a.fill_brush == !b.fill_brush && !a.line_pen == !b.line_pen &&
+           GetTextColor(a.buffer_dc) == GetTextColor(b.buffer_dc) && GetBkMode(a.buffer_dc) == GetBkMode(b.buffer_dc);
+}
+
 static int run_faults(const std::vector<call> &calls, uint64_t seed, unsigned per_mille)
 {
     hooks::reset_fault_report();
     world *fast = load_world(false), *gdi = load_world(true);
     // Each failure counts in its kind; the first few are shown.
     long broken = 0, differing = 0, leaks = 0, shown = 0;
+    long colour_differing = 0, colour_faults_before = 0;  // calls painted otherwise where a colour failed
+    bool unmended[3] = {};
     auto fail = [&](long &kind, const char *what, size_t i) {
         kind++;
         if (shown++ < 5) printf("stress: FAILED at call %zu: %s: %s\n", i, what, describe(calls[i]).c_str());
@@ -644,10 +654,28 @@ static int run_faults(const std::vector<call> &calls, uint64_t seed, unsigned pe
             if (o.failed) fail(broken, o.what.c_str(), i);
             if (hooks::live_handles(w->h.module()) > 2 * 3 + 1) fail(leaks, "more live handles than it holds", i);
         }
-        if (!paint_faults && !same_pixels(*fast, *gdi)) fail(differing, "the two paths painted differently", i);
-        if (paint_faults && !same_pixels(*fast, *gdi)) {  // both start the next call alike again
-            for (int k = 0; k < 3; k++)
-                memcpy(gdi->screens[k]->ctx.pixels, fast->screens[k]->ctx.pixels, fast->screens[k]->pixel_bytes);
+        // A colour that could not be made: the direct path has written the
+        // fills before it in the colour asked for, GDI painted them with no
+        // brush or the old one, and each path's record and DC keep what its
+        // own commits left until the screen's next colour mends them. Those
+        // calls are counted apart, on each screen until its colour state is
+        // the same on both paths again.
+        bool colour_fault = hooks::faults_so_far().colour_faults != colour_faults_before;
+        colour_faults_before = hooks::faults_so_far().colour_faults;
+        bool counted = false;
+        for (int k = 0; k < 3; k++) {
+            bool apart = colour_fault || unmended[k];
+            unmended[k] = apart && !same_colour_state(fast->screens[k]->ctx, gdi->screens[k]->ctx);
+            hostsim::screen &a = *fast->screens[k], &b = *gdi->screens[k];
+            if (!memcmp(a.ctx.pixels, b.ctx.pixels, a.pixel_bytes)) continue;
+            if (paint_faults || apart) {
+                colour_differing += !paint_faults && !counted;
+                counted = true;
+                memcpy(b.ctx.pixels, a.ctx.pixels, a.pixel_bytes);  // both start the next call alike again
+            } else {
+                fail(differing, "the two paths painted differently", i);
+                break;
+            }
         }
     }
     const hooks::fault_report r = hooks::faults_so_far();
@@ -679,8 +707,9 @@ static int run_faults(const std::vector<call> &calls, uint64_t seed, unsigned pe
     hooks::print_faults(stdout);
     printf("stress: with faults: crashes, stray writes and broken records %ld, handles deleted that were not "
            "its own or twice %ld, handles kept too many %ld, calls where the paths painted differently %ld, "
-           "frames after the faults painted otherwise %d\n",
-           broken, r.foreign_deletes, leaks, differing, recovered ? 0 : 1);
+           "frames after the faults painted otherwise %d; apart: calls where a colour that could not be made "
+           "painted otherwise %ld\n",
+           broken, r.foreign_deletes, leaks, differing, recovered ? 0 : 1, colour_differing);
     return broken || r.foreign_deletes || leaks || differing || !recovered ? 1 : 0;
 }
 

@@ -1,8 +1,8 @@
 // The exports as the host sees them: tesmor.def names each checked_<name>,
-// which counts the call (call_serial) and goes on to the export itself. When
-// the checks are off that is one compare, one branch and a jump, with the
-// host's arguments left where they are on the stack; when they are on, the
-// call goes through checked_call().
+// which counts the call (call_serial), calls the export itself and, on the
+// way out, makes what the call's colours still owe (draw/color.cpp). When
+// the checks are off that is a compare, a branch, the four arguments pushed
+// again and a call; when they are on, the call goes through checked_call().
 // The entries are written in assembly because a compiler copies the four
 // arguments before it jumps on.
 #include "check/check.h"
@@ -16,7 +16,9 @@ TESMOR_EXPORTS(TESMOR_ID_)
 // address and the four arguments. The entry pops all of it, as stdcall does.
 extern "C" int32_t __cdecl checked_entry(int32_t id, tesmor_export fn, const int32_t *args)
 {
-    return checked_call((export_id)id, fn, args[0], args[1], args[2], args[3]);
+    int32_t result = checked_call((export_id)id, fn, args[0], args[1], args[2], args[3]);
+    if (colours_pending) colours_commit_all();
+    return result;
 }
 
 // Sections: GCC writes a file's top-level asm first, right after its own
@@ -51,6 +53,9 @@ asm(".text\n"
     "    ret $16\n"
     "    .cfi_endproc\n");
 
+// With the checks off an entry calls the export with the host's four
+// arguments pushed again, and on its way out makes the colours the call set
+// and has not made yet (draw/color.cpp), saving the result.
 #define TESMOR_ENTRY_(name, form)                                  \
     asm(".text\n"                                                  \
         "    .p2align 4\n"                                         \
@@ -61,7 +66,25 @@ asm(".text\n"
         "    incl _call_serial\n"                                  \
         "    cmpb $0, _checks_on\n"                                \
         "    jne 1f\n"                                             \
-        "    jmp _" #name "@16\n"                                  \
+        "    pushl 16(%esp)\n"                                     \
+        "    .cfi_adjust_cfa_offset 4\n"                           \
+        "    pushl 16(%esp)\n"                                     \
+        "    .cfi_adjust_cfa_offset 4\n"                           \
+        "    pushl 16(%esp)\n"                                     \
+        "    .cfi_adjust_cfa_offset 4\n"                           \
+        "    pushl 16(%esp)\n"                                     \
+        "    .cfi_adjust_cfa_offset 4\n"                           \
+        "    call _" #name "@16\n"                                 \
+        "    .cfi_adjust_cfa_offset -16\n"                         \
+        "    cmpb $0, _colours_pending\n"                          \
+        "    jne 2f\n"                                             \
+        "    ret $16\n"                                            \
+        "2:  pushl %eax\n"                                         \
+        "    .cfi_adjust_cfa_offset 4\n"                           \
+        "    call _colours_commit_all\n"                           \
+        "    popl %eax\n"                                          \
+        "    .cfi_adjust_cfa_offset -4\n"                          \
+        "    ret $16\n"                                            \
         "1:  pushl _check_id_" #name "\n"                          \
         "    .cfi_adjust_cfa_offset 4\n"                           \
         "    pushl $_" #name "@16\n"                               \

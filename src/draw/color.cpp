@@ -1,11 +1,76 @@
 // Colours and themes. A colour call replaces the screen's current colour as a
 // whole: cur_color, the text colour, fill_brush and line_pen, deleting the
 // brush and pen it replaces, so a screen holds one of each at any time.
+//
+// Inside one call, only the last colour's brush and pen can ever be seen:
+// the host looks at a record when the call returns or when the library
+// calls back into it, and GDI reads the brush only in a FillRect. So a
+// colour call sets cur_color and the text colour at once and leaves the
+// brush, the pen and the background mode pending; they are made at the
+// first of the call's end (the entries of exports.cpp), a call back into
+// the host (stream.cpp) or a GDI fill or text on the screen (gdi.cpp).
+// Direct writes read the pending colour. A painter whose call ends on the
+// colour the record held before, in the library's own brush and pen, makes
+// nothing at all; a call that only sets a colour (the script's own colour
+// call) makes both anew, as it always did.
 #include "draw/draw.h"
 #include "draw/paint.h"
 #include "state/ui_state.h"
 
 #define PALETTE_FORM 0x01000000
+
+// The screens with a colour not made yet: a call paints on one screen, two
+// at most (a copy's source is not painted on).
+constexpr int PENDING_SLOTS = 2;
+static struct {
+    screen_ctx *screen;  // null: free
+    uint32_t value;
+    bool painted;  // a fill or text was asked with it: the call is a painter's
+} pending[PENDING_SLOTS];
+extern "C" bool colours_pending;  // any slot taken: the entries make them at the call's end
+bool colours_pending;
+
+static void make_colour(int k)
+{
+    screen_ctx *screen = pending[k].screen;
+    uint32_t value = pending[k].value;
+    bool painter = pending[k].painted;
+    pending[k].screen = nullptr;
+    colours_pending = pending[0].screen || pending[1].screen;
+    SetBkMode(screen->buffer_dc, TRANSPARENT);
+    if (painter && brush_is(screen->fill_brush, screen->line_pen, value)) return;  // made already
+    if (screen->fill_brush) {
+        brush_deleted(screen->fill_brush);
+        DeleteObject(screen->fill_brush);
+    }
+    screen->fill_brush = CreateSolidBrush(value);
+    if (screen->line_pen) DeleteObject(screen->line_pen);
+    screen->line_pen = CreatePen(PS_SOLID, 0, value);
+    brush_made(screen->fill_brush, screen->line_pen, value);
+}
+
+bool colour_pending(screen_ctx *screen, uint32_t *value)
+{
+    for (auto &p : pending)
+        if (p.screen == screen) {
+            p.painted = true;
+            *value = p.value;
+            return true;
+        }
+    return false;
+}
+
+void colour_commit(screen_ctx *screen)
+{
+    for (int k = 0; k < PENDING_SLOTS; k++)
+        if (pending[k].screen == screen) make_colour(k);
+}
+
+extern "C" void colours_commit_all()
+{
+    for (int k = 0; k < PENDING_SLOTS; k++)
+        if (pending[k].screen) make_colour(k);
+}
 
 TESMOR_API z_color(screen_ctx *screen, int32_t r, int32_t g, int32_t b)
 {
@@ -14,16 +79,18 @@ TESMOR_API z_color(screen_ctx *screen, int32_t r, int32_t g, int32_t b)
     uint32_t value = r == -1 ? PALETTE_FORM | ((uint32_t)g & 0xFFFFu)
                              : ((uint32_t)r & 0xFFu) | ((uint32_t)g & 0xFFu) << 8 | ((uint32_t)b & 0xFFu) << 16;
     screen->cur_color = (int32_t)value;
-    SetBkMode(screen->buffer_dc, TRANSPARENT);
     SetTextColor(screen->buffer_dc, value);
-    if (screen->fill_brush) {
-        brush_deleted(screen->fill_brush);
-        DeleteObject(screen->fill_brush);
+    int k = 0;
+    while (k < PENDING_SLOTS && pending[k].screen != screen) k++;
+    if (k == PENDING_SLOTS) {  // a new screen this call: a free slot, or the first made now to free it
+        k = 0;
+        while (k < PENDING_SLOTS && pending[k].screen) k++;
+        if (k == PENDING_SLOTS) make_colour(k = 0);
+        pending[k].painted = false;
     }
-    screen->fill_brush = CreateSolidBrush(value);
-    brush_made(screen->fill_brush, value);
-    if (screen->line_pen) DeleteObject(screen->line_pen);
-    screen->line_pen = CreatePen(PS_SOLID, 0, value);
+    pending[k].screen = screen;
+    pending[k].value = value;
+    colours_pending = true;
     return 0;
 }
 

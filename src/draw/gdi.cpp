@@ -10,13 +10,16 @@
 
 void fill_box(screen_ctx *screen, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    // No brush (none made yet on this screen, or its making failed): nothing
-    // to paint with. FillRect would take a null brush for a system colour.
-    if (!screen->fill_brush) return;
+    // No brush (none made yet on this screen, or its making failed) and no
+    // colour set in this call: nothing to paint with. FillRect would take a
+    // null brush for a system colour.
+    uint32_t colour;
+    bool pending = colour_pending(screen, &colour);
+    if (!pending && !screen->fill_brush) return;
     RECT r = {x1, y1, x2 + 1, y2 + 1};
     const raster *px;
     uint32_t bgr;
-    paint_choice c = fill_choice(screen, r, &px, &bgr);
+    paint_choice c = fill_choice(screen, r, pending ? &colour : nullptr, &px, &bgr);
     paint_counted.row[c].fills++;
     if (c == PAINT_DIRECT) {
         raster_span span;
@@ -24,6 +27,10 @@ void fill_box(screen_ctx *screen, int32_t x1, int32_t y1, int32_t x2, int32_t y2
         before_direct_write();
         raster_fill(*px, span, bgr);
         return;
+    }
+    if (pending) {  // GDI fills with the brush: it is made now
+        colour_commit(screen);
+        if (!screen->fill_brush) return;
     }
     FillRect(screen->buffer_dc, &r, screen->fill_brush);
     gdi_painted();
@@ -53,12 +60,15 @@ void draw_text(screen_ctx *screen, int32_t x, int32_t y, const char *text)
     const raster *px;
     text_plan plan;
     COLORREF colour;
-    paint_choice c = text_choice(screen, x, y, text, n, &px, &plan, &colour);
+    uint32_t set;
+    bool pending = colour_pending(screen, &set);
+    paint_choice c = text_choice(screen, x, y, text, n, pending, &px, &plan, &colour);
     paint_counted.row[c].texts++;
     if (c == PAINT_DIRECT) {
         if (plan.text) glyphs_write(*px, plan, x, y, colour);
         return;
     }
+    if (pending) colour_commit(screen);  // GDI writes in the background mode the colour sets
     TextOutA(screen->buffer_dc, x, y, text, n);
     gdi_painted();
 }

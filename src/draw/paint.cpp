@@ -186,23 +186,25 @@ static paint_choice screen_of_this_call(screen_ctx *s, const raster **px)
 
 static struct {
     HBRUSH brush;
+    HPEN pen;  // made with it
     uint32_t colour;
 } brushes[32];
 static unsigned next_brush;  // the slot the next brush takes when none is free
 
-void brush_made(HBRUSH brush, uint32_t colour)
+void brush_made(HBRUSH brush, HPEN pen, uint32_t colour)
 {
     if (!brush) return;
     // A handle is in the table once: one GDI gives again takes its old slot.
     int free = -1;
     for (int k = 0; k < 32; k++) {
         if (brushes[k].brush == brush) {
+            brushes[k].pen = pen;
             brushes[k].colour = colour;
             return;
         }
         if (free < 0 && !brushes[k].brush) free = k;
     }
-    brushes[free >= 0 ? (unsigned)free : next_brush++ % 32] = {brush, colour};
+    brushes[free >= 0 ? (unsigned)free : next_brush++ % 32] = {brush, pen, colour};
 }
 
 void brush_deleted(HBRUSH brush)
@@ -214,22 +216,41 @@ void brush_deleted(HBRUSH brush)
         }
 }
 
-// The screen's brush as the 24-bit pixel (blue, green, red) GDI would write.
-static paint_choice brush_choice(const screen_ctx *s, uint32_t *bgr)
+static unsigned last_brush;  // the slot found last time: a painter fills many times with one brush
+
+// The slot of the library's brush, or 32.
+static unsigned slot_of(HBRUSH brush)
 {
-    static unsigned last;  // the slot found last time: a painter fills many times with one brush
-    HBRUSH brush = s->fill_brush;
-    if (!brush) return BRUSH_UNKNOWN;  // a free slot of the table holds a null brush too
-    if (brushes[last].brush != brush) {
-        unsigned k = 0;
-        while (k < 32 && brushes[k].brush != brush) k++;
-        if (k == 32) return BRUSH_UNKNOWN;
-        last = k;
-    }
-    uint32_t c = brushes[last].colour;
+    if (brushes[last_brush].brush == brush) return last_brush;
+    unsigned k = 0;
+    while (k < 32 && brushes[k].brush != brush) k++;
+    if (k < 32) last_brush = k;
+    return k;
+}
+
+bool brush_is(HBRUSH brush, HPEN pen, uint32_t colour)
+{
+    if (!brush || !pen) return false;
+    unsigned k = slot_of(brush);
+    return k < 32 && brushes[k].pen == pen && brushes[k].colour == colour;
+}
+
+// The colour as the 24-bit pixel (blue, green, red) GDI would write.
+static paint_choice colour_choice(uint32_t c, uint32_t *bgr)
+{
     if (c >> 24) return PALETTE_COLOUR;
     *bgr = (c >> 16 & 0xFF) | (c & 0xFF00) | (c & 0xFF) << 16;
     return PAINT_DIRECT;
+}
+
+// The screen's brush as the pixel GDI would write.
+static paint_choice brush_choice(const screen_ctx *s, uint32_t *bgr)
+{
+    HBRUSH brush = s->fill_brush;
+    if (!brush) return BRUSH_UNKNOWN;  // a free slot of the table holds a null brush too
+    unsigned k = slot_of(brush);
+    if (k == 32) return BRUSH_UNKNOWN;
+    return colour_choice(brushes[k].colour, bgr);
 }
 
 // ---- a path the host left open ------------------------------------------------------------
@@ -321,18 +342,18 @@ constexpr int32_t EXACT_RANGE = 1 << 27;
 
 static bool within_exact_range(int32_t v) { return v > -EXACT_RANGE && v < EXACT_RANGE; }
 
-paint_choice fill_choice(screen_ctx *s, const RECT &r, const raster **px, uint32_t *bgr)
+paint_choice fill_choice(screen_ctx *s, const RECT &r, const uint32_t *pending, const raster **px, uint32_t *bgr)
 {
     if (paint_choice c = screen_of_this_call(s, px)) return c;
-    if (paint_choice c = brush_choice(s, bgr)) return c;
+    if (paint_choice c = pending ? colour_choice(*pending, bgr) : brush_choice(s, bgr)) return c;
     if (!within_exact_range(r.left) || !within_exact_range(r.top) || !within_exact_range(r.right) ||
         !within_exact_range(r.bottom))
         return BEYOND_EXACT_RANGE;
     return PAINT_DIRECT;
 }
 
-paint_choice text_choice(screen_ctx *s, int32_t x, int32_t y, const char *text, int n, const raster **px,
-                         text_plan *plan, COLORREF *colour)
+paint_choice text_choice(screen_ctx *s, int32_t x, int32_t y, const char *text, int n, bool transparent_due,
+                         const raster **px, text_plan *plan, COLORREF *colour)
 {
     if (paint_choice c = screen_of_this_call(s, px)) return c;
     plan->text = nullptr;
@@ -343,7 +364,8 @@ paint_choice text_choice(screen_ctx *s, int32_t x, int32_t y, const char *text, 
     HDC dc = s->buffer_dc;
     *colour = GetTextColor(dc);
     if (*colour == CLR_INVALID || *colour >> 24) return PALETTE_COLOUR;  // or none could be read
-    if (GetBkMode(dc) != TRANSPARENT || GetTextAlign(dc) != 0 || GetTextCharacterExtra(dc) != 0) return TEXT_MODES;
+    if ((!transparent_due && GetBkMode(dc) != TRANSPARENT) || GetTextAlign(dc) != 0 || GetTextCharacterExtra(dc) != 0)
+        return TEXT_MODES;
     HGDIOBJ font = GetCurrentObject(dc, OBJ_FONT);
     LOGFONTW lf;
     memset(&lf, 0, sizeof lf);  // the face name's tail is compared too

@@ -60,15 +60,23 @@ struct paint_counts {
 extern paint_counts paint_counted;
 
 // A fill of FillRect's rectangle (left, top, right, bottom: right and bottom
-// exclusive, reversed sides as FillRect takes them) with the screen's brush:
-// PAINT_DIRECT with the raster and the brush's 24-bit pixel, or the reason.
-paint_choice fill_choice(screen_ctx *screen, const RECT &r, const raster **px, uint32_t *bgr);
+// exclusive, reversed sides as FillRect takes them) with the screen's brush,
+// or in the colour the call set and has not made a brush of yet (pending,
+// else null): PAINT_DIRECT with the raster and the 24-bit pixel, or the
+// reason.
+paint_choice fill_choice(screen_ctx *screen, const RECT &r, const uint32_t *pending, const raster **px,
+                         uint32_t *bgr);
 
 // TextOutA of the n bytes at (x, y): PAINT_DIRECT with the raster, how the
-// text is written and the text colour, or the reason.
-paint_choice text_choice(screen_ctx *screen, int32_t x, int32_t y, const char *text, int n, const raster **px,
-                         text_plan *plan, COLORREF *colour);
+// text is written and the text colour, or the reason. With transparent_due,
+// the call has set a colour whose background mode is not set yet: it will
+// be TRANSPARENT before GDI paints anything.
+paint_choice text_choice(screen_ctx *screen, int32_t x, int32_t y, const char *text, int n, bool transparent_due,
+                         const raster **px, text_plan *plan, COLORREF *colour);
 
-// Colour calls report the brushes they make and delete.
-void brush_made(HBRUSH brush, uint32_t colour);
+// Colour calls report the brush and pen they make together, and the brushes
+// they delete; brush_is says whether the pair is the library's own, of the
+// colour.
+void brush_made(HBRUSH brush, HPEN pen, uint32_t colour);
 void brush_deleted(HBRUSH brush);
+bool brush_is(HBRUSH brush, HPEN pen, uint32_t colour);

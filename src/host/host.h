@@ -62,4 +62,13 @@ inline screen_ctx *stream_screen(arg_stream *s, int32_t offset = 0)
     return s->cur_screen_id ? s->get_screen(*s->cur_screen_id + offset) : nullptr;
 }
 
-inline screen_ctx *screen_offset::screen() const { return stream_screen(stream, offset); }
+// Colours a call set and has not made yet (draw/color.cpp): made before the
+// library calls back into the host, which may look at its records then.
+extern "C" bool colours_pending;
+extern "C" void colours_commit_all();
+
+inline screen_ctx *screen_offset::screen() const
+{
+    if (colours_pending) colours_commit_all();
+    return stream_screen(stream, offset);
+}
