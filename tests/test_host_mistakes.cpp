@@ -303,8 +303,8 @@ TEST_F(checked, ABrokenCallRecordSaysWhatIsWrong)
 // screen laid out as they take it, none.
 TEST(checked_pixels, DirectPixelExportsOnScreensLaidOutOtherwise)
 {
-    const std::string tail = "; the pixels were written as bottom-up 24-bit rows of 3 x size_x bytes, so they land "
-                             "where GDI shows other pixels; make the screen a DIB section of size_x by size_y, 24 "
+    const std::string tail = "; its pixels were taken for bottom-up 24-bit rows of 3 x size_x bytes: what was "
+                             "written or read is not where GDI shows it; make the screen a DIB section of size_x by size_y, 24 "
                              "bits, a positive height and a width that is a multiple of 4; or paint it with z_line, "
                              "z_boxf and z_gcopy, which go through GDI";
     hostsim::screen_kind top_down, bits32;

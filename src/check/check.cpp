@@ -336,8 +336,8 @@ static const struct {
     {"not-an-arg-stream", "nothing was fetched; the call did nothing and returned 0",
      "pass the arg_stream, with all four fetch operations, to a stream export; a screen record goes only to a "
      "direct export"},
-    {"screen-layout", "the pixels were written as bottom-up 24-bit rows of 3 x size_x bytes, so they land where GDI "
-                      "shows other pixels",
+    {"screen-layout", "its pixels were taken for bottom-up 24-bit rows of 3 x size_x bytes: what was written or "
+                      "read is not where GDI shows it",
      "make the screen a DIB section of size_x by size_y, 24 bits, a positive height and a width that is a multiple "
      "of 4; or paint it with z_line, z_boxf and z_gcopy, which go through GDI"},
 };
