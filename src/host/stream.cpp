@@ -18,11 +18,12 @@
 
 namespace {
 
-// A record without one of its four fetch operations is broken, whichever of
-// them this export calls: asked whole, before the first fetch, so that a
-// host never has some of a call's arguments taken and then a jump to
-// address 0 (get_screen comes after them all). The pending-error int and the
-// current screen id may be missing: they are read only where present.
+// A record without one of its four fetch operations is broken, whether or
+// not this export calls the missing one. All four are asked at once, before
+// the first fetch: a host never has some of a call's arguments taken and then
+// a jump to address 0 (get_screen comes after them all), and every export
+// holds a host to the one rule. The pending-error int and the current screen
+// id may be missing: they are read only where present.
 bool fetches_present(const arg_stream *s)
 {
     return s->get_int && s->get_str && s->get_var && s->get_screen;
