@@ -50,6 +50,11 @@ struct adapter<L, U, std::index_sequence<I...>> {
     static int32_t call(arg_stream *s)
     {
         if (!s || !fetches_present(s)) return 0;
+        // Each fetch is called through the record, not through the register
+        // the test above loaded: called so, the first one cost a fixed 12 ns
+        // more a call here (bench/frame.cpp: z_boxf with a pending error is
+        // 2.5 times the least stream export, in most runs, instead of 1.0).
+        asm volatile("" ::: "memory");
         // The elements of a braced list are evaluated in order: the fetches
         // reach the host in script order.
         std::tuple<typename stream_arg<L.c[I]>::type...> a{fetch<L.c[I]>(s)...};
