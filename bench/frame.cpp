@@ -91,6 +91,9 @@ static void frame_cost()
 
 static int32_t error_word = 5, screen_id = 0;
 static int32_t __cdecl cheap_int(int32_t) { return 0; }
+static const char *__cdecl cheap_str() { return ""; }
+static int32_t *__cdecl cheap_var() { return nullptr; }
+static screen_ctx *__cdecl cheap_screen(int32_t) { return nullptr; }
 
 // The least a stream-form export can do: fetch four ints, return the error.
 static int32_t __stdcall least_stream_export(int32_t s, int32_t, int32_t, int32_t)
@@ -115,7 +118,10 @@ static void call_overhead()
     arg_stream record{};
     record.error_word = &error_word;
     record.cur_screen_id = &screen_id;
-    record.get_int = cheap_int;
+    record.get_int = cheap_int;  // a record has all four, or the call fetches nothing
+    record.get_str = cheap_str;
+    record.get_var = cheap_var;
+    record.get_screen = cheap_screen;
     int32_t rec = (int32_t)(intptr_t)&record;
 
     double empty = ns_per_call(empty_export, 0);

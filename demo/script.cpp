@@ -86,11 +86,12 @@ struct expr {
 };
 
 struct node {
-    enum kind { CALL, ASSIGN, ARRAYS, LOOP, IF, SHOW, SET_SCREEN } k = CALL;
+    enum kind { CALL, ASSIGN, ARRAYS, LOOP, IF, SHOW, SET_SCREEN, MIX_FORMS } k = CALL;
     int line = 0;
     std::string name;                             // CALL
     std::vector<std::unique_ptr<expr>> args;      // CALL
     std::unique_ptr<expr> target, value;          // ASSIGN; IF's condition and SET_SCREEN's id in value
+    bool screen_for_record = false;               // MIX_FORMS: the screen as the call record, or the other way
     std::vector<std::pair<std::string, int>> arrays;  // ARRAYS
     std::vector<std::shared_ptr<node>> body;      // LOOP, IF
 };
@@ -354,9 +355,22 @@ void statement(parser &ps, int line, std::vector<block> &blocks)
         add(n);
     } else if (ps.is_word("set")) {
         ps.p++;
-        for (const char *w : {"the", "current", "screen", "to"}) ps.expect_word(w);
-        n->k = node::SET_SCREEN;
-        n->value = ps.expression();
+        ps.expect_word("the");
+        // The host's mistakes of form: "set the call record to screen" hands
+        // the stream exports the screen record, "set the screen record to the
+        // call record" hands the direct ones the arg_stream as their screen.
+        if (ps.is_word("call") || (ps.is_word("screen") && ps.t[ps.p + 1].k == token::NAME && ps.t[ps.p + 1].text == "record")) {
+            static const char *const screen_for_record[] = {"call", "record", "to", "screen", nullptr};
+            static const char *const record_for_screen[] = {"screen", "record", "to", "the", "call", "record", nullptr};
+            n->k = node::MIX_FORMS;
+            n->screen_for_record = ps.is_word("call");
+            for (const char *const *w = n->screen_for_record ? screen_for_record : record_for_screen; *w; w++)
+                ps.expect_word(*w);
+        } else {
+            for (const char *w : {"current", "screen", "to"}) ps.expect_word(w);
+            n->k = node::SET_SCREEN;
+            n->value = ps.expression();
+        }
         at_end();
         add(n);
     } else {
@@ -486,6 +500,7 @@ struct machine {
     std::map<std::string, std::unique_ptr<hostsim::script_array>> arrays;
     int32_t stat = 0;
     tour_frame in;
+    bool screen_as_record = false, record_as_screen = false;  // the host's mistakes of form
 
     hostsim::script_array *array_of(const std::string &name)
     {
@@ -532,7 +547,9 @@ struct machine {
         if (n == "mouse_y") return in.y;
         if (n == "buttons") return in.press ? 512 : 0;
         if (n == "held") return in.held ? 1 : 0;
-        if (n == "screen") return (int32_t)(intptr_t)&session.screen().ctx;
+        if (n == "screen")
+            return record_as_screen ? (int32_t)(intptr_t)session.host().call_record()
+                                    : (int32_t)(intptr_t)&session.screen().ctx;
         if (array_of(n)) throw run_error{n + " is an array: name one element, " + n + "[i]"};
         auto it = ints.find(n);
         if (it == ints.end()) throw run_error{"unknown name " + n};
@@ -605,8 +622,12 @@ struct machine {
                     args.emplace_back(value(e));
             }
             size_t given = args.size();
-            r = h.stream(c.name.c_str(), std::move(args));
-            if (h.bad_fetch() || (size_t)h.fetched() != given)
+            if (screen_as_record) {
+                r = h.call(c.name.c_str(), &session.screen().ctx);  // what the host would fetch from is no record
+            } else {
+                r = h.stream(c.name.c_str(), std::move(args));
+            }
+            if (!screen_as_record && (h.bad_fetch() || (size_t)h.fetched() != given))
                 throw run_error{c.name + " fetched " + std::to_string(h.fetched()) + " arguments" +
                                 (h.bad_fetch() ? ", and then one the script did not give or gave of another kind" : "") +
                                 "; the script gave " + std::to_string(given) + " (see docs/exports.md)"};
@@ -655,6 +676,7 @@ struct machine {
                     if (hooks.show) hooks.show();
                     break;
                 case node::SET_SCREEN: session.host().cur_screen = value(*n.value); break;
+                case node::MIX_FORMS: (n.screen_for_record ? screen_as_record : record_as_screen) = true; break;
                 }
             } catch (const run_error &e) {
                 if (e.what.rfind("line ", 0) == 0) throw;
@@ -682,6 +704,11 @@ script_session::script_session(int w, int h)
     SetEnvironmentVariableA("TESMOR_CHECK", had > 0 && had < sizeof before ? before : nullptr);
     screen_ = &host_->make_screen(0, w, h);
     host_->make_screen(1, 16, 8);
+    // Two screens the direct pixel exports cannot write as GDI shows them.
+    host_->make_screen(2, 17, 8);
+    hostsim::screen_kind top_down;
+    top_down.top_down = true;
+    host_->make_screen(3, 16, 8, false, top_down);
     findings_ = CreateFileA(findings_path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 }

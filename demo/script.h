@@ -16,6 +16,11 @@
 //   if cond then statement          or "if cond then" ... "end if"
 //   show the screen                 the host shows the screen
 //   set the current screen to N     the host's current screen id
+//   set the call record to screen   the host hands stream exports the screen
+//                                   record in place of its arg_stream, and
+//   set the screen record to the call record
+//                                   direct exports its arg_stream as `screen`
+//                                   (mistakes of a host, for the checks)
 //   a; b                            two statements on one line
 //   # ...                           a comment
 //
@@ -84,7 +89,8 @@ struct run_result {
 };
 
 // The screens a script gets: screen 0, w x h, is `screen`; screen 1, 16 x 8,
-// is the second screen copies read from.
+// is the second screen copies read from; screen 2, 17 x 8, has rows padded
+// to 52 bytes, and screen 3, 16 x 8, runs top-down.
 struct script_session {
     script_session(int w, int h);
     ~script_session();

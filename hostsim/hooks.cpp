@@ -240,6 +240,8 @@ GDI_HOOK(int, SetTextCharacterExtra, (HDC a, int b), (a, b), 0x80000000, other, 
 GDI_HOOK(BOOL, GdiFlush, (), (), TRUE, flushes, QUERY, FALSE, NOTHING)
 GDI_HOOK(COLORREF, GetPixel, (HDC a, int b, int c), (a, b, c), CLR_INVALID, other, QUERY, CLR_INVALID, NOTHING)
 GDI_HOOK(int, GetROP2, (HDC a), (a), 0, other, QUERY, 0, NOTHING)
+// What the checks for script authors ask of a record's DC.
+GDI_HOOK(DWORD, GetObjectType, (HGDIOBJ a), (a), OBJ_MEMDC, other, QUERY, 0, NOTHING)
 // The question whether the host left a path open, and the look at which
 // question this GDI answers.
 GDI_HOOK(BOOL, PolyPolyline, (HDC a, const POINT *b, const DWORD *c, DWORD d), (a, b, c, d), TRUE, other, QUERY, FALSE,
@@ -278,6 +280,7 @@ static const hook direct_hooks[] = {
     GDI(GetTextAlign), GDI(GetTextCharacterExtra), GDI(GetTextExtentPoint32W), GDI(GetTextExtentPoint32A),
     GDI(GetTextMetricsW), GDI(GetTextCharset), GDI(CreateCompatibleDC), GDI(CreateDIBSection), GDI(DeleteDC),
     GDI(SelectObject), GDI(SetTextAlign), GDI(SetTextCharacterExtra), GDI(GdiFlush), GDI(GetPixel), GDI(GetROP2),
+    GDI(GetObjectType),
     GDI(PolyPolyline), GDI(SaveDC), GDI(RestoreDC), GDI(BeginPath), GDI(EndPath), GDI(AbortPath), GDI(CloseFigure), GDI(GetPath),
     GDI(MoveToEx), GDI(LineTo),
 };

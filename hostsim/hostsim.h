@@ -138,6 +138,8 @@ public:
 
     int32_t error = 0;       // the pending-error int
     int32_t cur_screen = 0;  // the current screen id
+    // The arg_stream stream() hands the exports, for a host's mistakes of form.
+    arg_stream *call_record() { return &record_; }
 
     HMODULE module() const { return dll_; }
 

@@ -117,14 +117,52 @@ TEST_F(bar, ItemsFollowThePointerAndAClickChoosesOne)
     EXPECT_EQ(item(0, 1), 0);
 
     // The closing click's choice ends the latch: the items after the chosen
-    // one keep what the last open frame gave them, here item 2's "over".
+    // one find the menu closed without it. Item 2 was "over" in the last
+    // open frame; the closed list shows no pointer over it, so neither does
+    // its state.
     step(30, 8, true);
     step(30, 63);
     step(30, 45, true);  // onto item 1 and click, in one frame
     step(300, 200);
     EXPECT_EQ(item(0, 1), 2);
-    EXPECT_EQ(item(0, 2), 1);
+    EXPECT_EQ(item(0, 2), 0);
     EXPECT_EQ(item(0, 0), 0);
+}
+
+// A list that slides to a lower title closes before its own z_bUt, which
+// then finds it closed and drops its latch: the item the pointer was over
+// must not stay "over" while the list is closed, nor after a click
+// elsewhere closes the list it slid to. A choice made before stays chosen.
+TEST_F(bar, AListSlidToALowerTitleLeavesNoItemOver)
+{
+    step(150, 8, true);
+    step(150, 45);
+    step(150, 45, true);  // item 1 of menu 2 chosen
+    step(150, 8, true);   // open again
+    step(150, 63);        // over item 2
+    begin(150, 63);
+    ASSERT_EQ(item(2, 2), 1);
+    calls();
+    step(30, 8);  // onto title 0: the list moves there
+    begin(30, 8);
+    EXPECT_EQ(item(2, 2), 0) << "the slide's own frame";
+    calls();
+    step(300, 200, true);  // a click elsewhere closes list 0
+    for (int k = 0; k < 2; k++) {
+        step(300, 200);
+        for (int j = 0; j < 3; j++) EXPECT_EQ(item(2, j), 0) << j;
+        for (int j = 0; j < 3; j++) EXPECT_EQ(item(0, j), 0) << j;
+    }
+
+    // Chosen while closed, under the latch: 2 stays through the frames the
+    // menu has no latch, until the script clears it.
+    step(150, 8, true);
+    step(150, 45);
+    step(150, 45, true);
+    step(30, 8, true);  // opens menu 0, menu 2 closed without its latch
+    step(300, 200, true);
+    step(300, 200);
+    EXPECT_EQ(item(2, 1), 2);
 }
 
 // Item 1's zone, edge by edge: columns 2..128, rows 38..53.

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "draw/screen_rules.h"
 #include "editor/panels.h"
 #include "state/ui_state.h"
 
@@ -87,6 +88,7 @@ struct fetched {
 static struct {
     export_id id;
     int32_t args[4];  // as the host passed them
+    bool refused;     // its record was not what the export takes: the call was not made
     arg_stream *host_record;
     fetched f[MAX_FETCHED];
     int n;
@@ -187,6 +189,13 @@ static int describe_args(char *out, size_t size)
         }
         return w;
     }
+    if (watched.refused) {
+        // Nothing was fetched: the record itself, as a screen if it is one.
+        int32_t id = 0;
+        if (screen_id_of(watched.args[0], id)) put("screen %ld", (long)id);
+        else put("record 0x%08lx", (unsigned long)(uint32_t)watched.args[0]);
+        return w;
+    }
     for (int k = 0; k < watched.n; k++) {
         const fetched &f = watched.f[k];
         if (k) put(", ");
@@ -268,7 +277,8 @@ enum rule_id {
     BEFORE_FIRST_FRAME, NO_FRAME_BEGIN, POINTER_MID_FRAME, ERASE_TOO_LATE, WINDOW_AFTER_OUTLINE,
     DRAG_CALLS_MISSING, CONTENT_BEFORE_WINDOW, ITEM_BEFORE_TITLE, ITEM_PAST_COUNT, CALLED_TWICE,
     PRESS_REPEATED, CHOICE_NOT_CLEARED, THEME_RANGE, EMPTY_COPY, OUTLINE_MISSING, FRAME_BEGUN_TWICE,
-    TOGGLE_SHARED, HELD_CARRIES_PRESS, POSITION_FED_BACK, RULE_COUNT
+    TOGGLE_SHARED, HELD_CARRIES_PRESS, POSITION_FED_BACK, NOT_A_SCREEN, NOT_AN_ARG_STREAM, SCREEN_LAYOUT,
+    RULE_COUNT
 };
 
 // Each rule: its ID, what the library does instead, and the fix. A fix is
@@ -321,6 +331,15 @@ static const struct {
      "is up"},
     {"position-fed-back", "the window walks by that step in every frame",
      "pass the same x and y in every frame: the library adds the drops itself"},
+    {"not-a-screen", "the call did nothing and returned 0",
+     "pass the screen_ctx whose buffer_dc holds the screen's bitmap; an arg_stream goes only to a stream export"},
+    {"not-an-arg-stream", "nothing was fetched; the call did nothing and returned 0",
+     "pass the arg_stream, with all four fetch operations, to a stream export; a screen record goes only to a "
+     "direct export"},
+    {"screen-layout", "its pixels were taken for bottom-up 24-bit rows of 3 x size_x bytes: what was written or "
+                      "read is not where GDI shows it",
+     "make the screen a DIB section of size_x by size_y, 24 bits, a positive height and a width that is a multiple "
+     "of 4; or paint it with z_line, z_boxf and z_gcopy, which go through GDI"},
 };
 static_assert(sizeof rules / sizeof *rules == RULE_COUNT);
 
@@ -492,6 +511,30 @@ static bool outside(const screen_ctx *s, int32_t x, int32_t y, int32_t w, int32_
     return x1 <= 0 || y1 <= 0 || x >= s->size_x || y >= s->size_y;
 }
 
+// Screen k that a direct pixel export was handed (0 the current one, 1 the
+// source): its pixels laid out otherwise than the export writes them.
+static void check_layout(int k)
+{
+    const char *which = k ? "source" : "current";
+    const screen_ctx *s = watched.screens[k];
+    pixel_rows r = pixel_rows_of(s);
+    switch (r.layout) {
+    case PIXELS_OTHER_SIZE:
+        finding(SCREEN_LAYOUT, k, {}, "the %s screen is %ld x %ld by its record, and its bitmap %ld x %ld", which,
+                (long)s->size_x, (long)s->size_y, (long)r.w, (long)r.h);
+        break;
+    case PIXELS_NOT_24_BITS:
+        finding(SCREEN_LAYOUT, k, {}, "the %s screen's bitmap has %ld bits a pixel, not 24", which, (long)r.bits);
+        break;
+    case PIXELS_PADDED:
+        finding(SCREEN_LAYOUT, k, {}, "the %s screen's rows are padded to %ld bytes, not 3 x %ld = %ld", which,
+                (long)r.stride, (long)s->size_x, 3L * s->size_x);
+        break;
+    case PIXELS_TOP_DOWN: finding(SCREEN_LAYOUT, k, {}, "the %s screen's rows run top-down", which); break;
+    default: break;
+    }
+}
+
 // The rules that look at a call alone, made before its effect on the
 // frame order is noted.
 static void check_this_call(int32_t error)
@@ -536,6 +579,9 @@ static void check_this_call(int32_t error)
             finding(EMPTY_COPY, 0, {}, "the block lies wholly outside the %s screen",
                     outside(watched.screens[1], sx, sy, w, h) ? "source" : "current");
     }
+    if ((id == EX_z_linea || id == EX_drawgcopy || id == EX_drawgcopyb) && !error && watched.args[0])
+        for (int k = 0; k < watched.n_screens; k++)
+            if (watched.screens[k] && (k == 0 || watched.screens[1] != watched.screens[0])) check_layout(k);
 }
 
 // A window placed at the very place z_aDDbT reported for it, and moved from
@@ -787,21 +833,186 @@ static void next_frame()
                 "window's erase was pending", (long)last);
     if (no_outline) finding(OUTLINE_MISSING, 0, {}, "frame %ld had no z_sentaku", (long)last);
 }
+
+// ---- what a record is ---------------------------------------------------------------------
+// The exports take each record as the table of exports says it is; only
+// here, with the checks on, is a record asked whether it can be one, before
+// the call, so that a record of the other kind is reported before anything
+// is written through it. A direct export writes a screen's brush, pen and
+// colour at 0x90..0xA3, past the end of a 0x4C-byte arg_stream; a stream
+// export calls through the words at 0x28..0x48 and reads through those at
+// 0x04 and 0x14, which in a screen record are handles and numbers.
+//
+// Where one kind keeps what it cannot do without, the other has words that
+// cannot serve as that:
+//   - a screen's buffer_dc (0x10) is a handle GDI knows as a DC
+//     (GetObjectType); an arg_stream has a reserved word there;
+//   - an arg_stream's four fetch operations are functions, so each points
+//     into committed memory with the right to run: a module's code, or code
+//     the host made at run time (no module is asked for, as thunks live in
+//     pages of their own); a screen has there its palette, a reserved word,
+//     its window and a reserved word: handles and numbers, not addresses of
+//     code. An arg_stream's error_word and cur_screen_id, besides, are null
+//     or point at an int.
+// Neither test reads beyond the record's first 0x4C bytes, which are asked
+// first whether they can be read, and neither calls through the record. A
+// reserved word would have to hold a live DC, or the addresses of code in all
+// four places, for a record of the wrong kind to pass. A record that passed
+// is remembered with its words, so a host's one arg_stream is asked once.
+
+constexpr size_t SHARED_BYTES = sizeof(arg_stream);  // the bytes both kinds of record have
+
+// Whether the n bytes at p lie in committed memory that can be read.
+static bool readable(const void *p, size_t n)
+{
+    uintptr_t at = (uintptr_t)p, end = at + n;
+    if (!p || end < at) return false;
+    while (at < end) {
+        MEMORY_BASIC_INFORMATION m;
+        if (!VirtualQuery((const void *)at, &m, sizeof m) || m.State != MEM_COMMIT) return false;
+        if ((m.Protect & (PAGE_NOACCESS | PAGE_GUARD)) || !(m.Protect & 0xFF)) return false;
+        at = (uintptr_t)m.BaseAddress + m.RegionSize;
+    }
+    return true;
+}
+
+// Whether p points into committed memory that may be run.
+static bool code_at(uintptr_t p)
+{
+    MEMORY_BASIC_INFORMATION m;
+    if (!p || !VirtualQuery((const void *)p, &m, sizeof m) || m.State != MEM_COMMIT) return false;
+    return m.Protect & (PAGE_EXECUTE | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY);
+}
+
+// The fetch operations of a record read as an arg_stream.
+struct fetch_op {
+    const char *name;
+    uintptr_t at;
+};
+static void fetch_ops_of(const arg_stream *r, fetch_op (&ops)[4])
+{
+    ops[0] = {"get_var", (uintptr_t)r->get_var};
+    ops[1] = {"get_int", (uintptr_t)r->get_int};
+    ops[2] = {"get_str", (uintptr_t)r->get_str};
+    ops[3] = {"get_screen", (uintptr_t)r->get_screen};
+}
+
+// Whether all four of the record's would-be fetch operations are code.
+static bool fetches_are_code(const arg_stream *r)
+{
+    fetch_op ops[4];
+    fetch_ops_of(r, ops);
+    for (const fetch_op &op : ops)
+        if (!code_at(op.at)) return false;
+    return true;
+}
+
+// The latest record that passed as an arg_stream, with the words it passed by.
+static struct {
+    const arg_stream *at;
+    arg_stream words;
+} good_stream;
+
+static bool same_words(const arg_stream *a, const arg_stream *b)
+{
+    return a->error_word == b->error_word && a->cur_screen_id == b->cur_screen_id && a->get_var == b->get_var &&
+           a->get_int == b->get_int && a->get_str == b->get_str && a->get_screen == b->get_screen;
+}
+
+// Whether the record r can be an arg_stream; if not, why, in `why`.
+static bool can_be_arg_stream(const arg_stream *r, char *why, size_t n)
+{
+    if (!readable(r, SHARED_BYTES)) {
+        snprintf(why, n, "the arg_stream 0x%08lx points to no memory the process can read", (unsigned long)(uintptr_t)r);
+        return false;
+    }
+    if (r == good_stream.at && same_words(r, &good_stream.words)) return true;
+    int w = 0;
+    fetch_op ops[4];
+    fetch_ops_of(r, ops);
+    for (const fetch_op &op : ops)
+        if (!op.at) {
+            w = snprintf(why, n, "its %s is null", op.name);
+            break;
+        } else if (!code_at(op.at)) {
+            w = snprintf(why, n, "its %s 0x%08lx is no code", op.name, (unsigned long)op.at);
+            break;
+        }
+    const struct {
+        const char *name;
+        const int32_t *p;
+    } ints[] = {{"error_word", r->error_word}, {"cur_screen_id", r->cur_screen_id}};
+    for (const auto &i : ints)
+        if (!w && i.p && !readable(i.p, sizeof *i.p))
+            w = snprintf(why, n, "its %s 0x%08lx points to no int the process can read", i.name,
+                         (unsigned long)(uintptr_t)i.p);
+    if (!w) {
+        good_stream.at = r;
+        good_stream.words = *r;
+        return true;
+    }
+    if (w < (int)n && is_a_dc(((const screen_ctx *)r)->buffer_dc))
+        snprintf(why + w, n - (size_t)w, ", and its word at 0x10 is a DC: it is a screen record");
+    return false;
+}
+
+// Whether the record s can be a screen_ctx; if not, why, in `why`.
+static bool can_be_screen(const screen_ctx *s, char *why, size_t n)
+{
+    if (!readable(s, SHARED_BYTES)) {
+        snprintf(why, n, "the screen record points to no memory the process can read");
+        return false;
+    }
+    if (is_a_dc(s->buffer_dc)) return true;
+    snprintf(why, n, "its buffer_dc 0x%08lx is no DC%s", (unsigned long)(uintptr_t)s->buffer_dc,
+             fetches_are_code((const arg_stream *)s)
+                 ? ", and where an arg_stream has its fetch operations it has code: it is an arg_stream"
+                 : "");
+    return false;
+}
+
+// Before the call: whether a record it was given cannot be what the export
+// takes. The call is then not made, and the finding says why.
+static bool record_refused()
+{
+    export_id id = watched.id;
+    char why[200];
+    if (stream_form[id]) {
+        if (!watched.args[0] || can_be_arg_stream((const arg_stream *)(intptr_t)watched.args[0], why, sizeof why))
+            return false;
+        watched.refused = true;
+        finding(NOT_AN_ARG_STREAM, 0, {}, "%s", why);
+        return true;
+    }
+    for (int k = 0; k < 4; k++)
+        if (export_args[id][k] == 'S' && watched.args[k] &&
+            !can_be_screen((const screen_ctx *)(intptr_t)watched.args[k], why, sizeof why)) {
+            watched.refused = true;
+            finding(NOT_A_SCREEN, k, {}, "%s", why);
+            return true;
+        }
+    return false;
+}
+
 int32_t checked_call(export_id id, tesmor_export fn, int32_t a, int32_t b, int32_t c, int32_t d)
 {
     watched.id = id;
     watched.args[0] = a, watched.args[1] = b, watched.args[2] = c, watched.args[3] = d;
     watched.n = watched.n_ints = watched.n_screens = 0;
+    watched.refused = false;
     frame_order.call++;
+    if (record_refused()) return 0;
     int32_t r;
     int32_t error = 0;
     if (stream_form[id] && a) {
         watched.host_record = (arg_stream *)(intptr_t)a;
         relay = *watched.host_record;
-        relay.get_int = relay_int;
-        relay.get_str = relay_str;
-        relay.get_var = relay_var;
-        relay.get_screen = relay_screen;
+        // A missing operation stays missing, so the export sees the record as
+        // the host made it.
+        relay.get_int = relay.get_int ? relay_int : nullptr;
+        relay.get_str = relay.get_str ? relay_str : nullptr;
+        relay.get_var = relay.get_var ? relay_var : nullptr;
+        relay.get_screen = relay.get_screen ? relay_screen : nullptr;
         r = fn((int32_t)(intptr_t)&relay, b, c, d);
         error = pending_error(&relay);
     } else {

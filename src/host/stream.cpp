@@ -1,7 +1,8 @@
 // The stream exports. Each is made here from its line in the table of
 // exports and does steps 1 to 3 of the stream form (host.h) the same way:
 //
-//   no stream: return 0 and touch nothing;
+//   no stream, or one without all four fetch operations: return 0, fetch
+//     nothing and touch nothing;
 //   fetch every script argument in script order, by its letter: get_str for
 //     a text, get_var for a variable, get_int for the rest;
 //   a pending error: return it unchanged, having changed nothing;
@@ -16,6 +17,17 @@
 #include "host/host.h"
 
 namespace {
+
+// A record without one of its four fetch operations is broken, whether or
+// not this export calls the missing one. All four are asked at once, before
+// the first fetch: a host never has some of a call's arguments taken and then
+// a jump to address 0 (get_screen comes after them all), and every export
+// holds a host to the one rule. The pending-error int and the current screen
+// id may be missing: they are read only where present.
+bool fetches_present(const arg_stream *s)
+{
+    return s->get_int && s->get_str && s->get_var && s->get_screen;
+}
 
 template <char K>
 typename stream_arg<K>::type fetch(arg_stream *s)
@@ -37,7 +49,12 @@ struct adapter<L, U, std::index_sequence<I...>> {
     template <auto body>
     static int32_t call(arg_stream *s)
     {
-        if (!s) return 0;
+        if (!s || !fetches_present(s)) return 0;
+        // Each fetch is called through the record, not through the register
+        // the test above loaded: called so, the first one cost a fixed 12 ns
+        // more a call here (bench/frame.cpp: z_boxf with a pending error is
+        // 2.5 times the least stream export, in most runs, instead of 1.0).
+        asm volatile("" ::: "memory");
         // The elements of a braced list are evaluated in order: the fetches
         // reach the host in script order.
         std::tuple<typename stream_arg<L.c[I]>::type...> a{fetch<L.c[I]>(s)...};

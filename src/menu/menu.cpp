@@ -218,10 +218,14 @@ int32_t z_bUt_body(screen_ctx *s, const char *text, int32_t m, int32_t n)
 //   closed   armed   no                  -       0 idle           armed
 //   closed   armed   yes                 yes     2 chosen         0
 //   closed   armed   yes                 no      kept             armed
-//   closed   0       -                   -       kept             0
+//   closed   0       -                   -       2 kept, else 0   0
 //
 // Only an open menu's items are painted: lit under the pointer, and their
-// text on top.
+// text on top. Without its latch a closed menu's item cannot stay "over":
+// the list shows no pointer over anything, yet a 1 set while it was open
+// would otherwise last until it opens again (a list slid to a lower title
+// closes before its own z_bUt drops the latch, and the items after a chosen
+// one see the latch already released). A choice is kept as ever.
 
 // Item j's zone is not its highlight: it reaches 2 columns further left and
 // 1 further right, and stands 2 rows higher, so the zone's top 2 rows light
@@ -265,6 +269,8 @@ int32_t z_a_bUt_body(screen_ctx *s, const char *text, int32_t m, int32_t j)
             state = ITEM_CHOSEN;
             armed = 0;
         }
+    } else if (state == ITEM_OVER) {
+        state = 0;
     }
     return 0;
 }
