@@ -43,7 +43,7 @@ static void frame_cost()
     if (!set_gdi_mode(lib, gdi_mode::counted)) printf("frame: some GDI or USER import was not found\n");
     counts = {};
     ed.frame(steady);
-    printf("GDI and USER calls per frame: %ld fills, %ld colour changes, %ld text outputs, %ld blits, %ld others\n",
+    printf("GDI and USER calls per frame: %ld fills, %ld brushes made, %ld text outputs, %ld blits, %ld others\n",
            counts.fills, counts.colours, counts.texts, counts.blits, counts.other);
 
     set_gdi_mode(lib, gdi_mode::stubbed);

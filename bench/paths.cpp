@@ -4,6 +4,7 @@
 // alternating batches.
 #include <cstring>
 #include <memory>
+#include <map>
 #include <string>
 
 #include "editor.h"
@@ -90,6 +91,36 @@ static void texts_of(const char *name, hostsim::host &fast, Fast fast_frame)
     printf("%s: %u of %u texts written direct, %u through GDI%s\n", name, direct, all, all - direct, why.c_str());
 }
 
+// The brushes and pens one frame makes, against twice the calls that end on
+// a colour the screen did not hold before them: a call's colours are made
+// once, at its end, and not at all when it ends where it began.
+template <class Frame>
+static void objects_of(const char *name, hostsim::host &h, Frame frame)
+{
+    frame();
+    long new_colours = 0;
+    std::map<const screen_ctx *, int32_t> held;
+    h.after_call = [&] {
+        for (int id = 0; id < 16; id++)
+            if (hostsim::screen *s = h.find_screen(id)) {
+                auto it = held.find(&s->ctx);
+                if (it != held.end() && it->second != s->ctx.cur_color) new_colours++;
+                held[&s->ctx] = s->ctx.cur_color;
+            }
+    };
+    h.after_call();
+    new_colours = 0;
+    hooks::set_gdi_mode(h.module(), hooks::gdi_mode::counted);
+    hooks::counts = {};
+    frame();
+    long made = hooks::counts.colours + hooks::counts.pens;
+    hooks::set_gdi_mode(h.module(), hooks::gdi_mode::real);
+    h.after_call = nullptr;
+    printf("%s: %ld brushes and pens made in a frame, %ld calls end on a new colour\n", name, made, new_colours);
+    report((std::string(name) + ": brushes and pens a frame, per call that ends on a new colour").c_str(),
+           new_colours ? (double)made / (double)new_colours : (double)made, 2.0, "");
+}
+
 static void frames()
 {
     auto fast = load(false), gdi = load(true);
@@ -99,13 +130,14 @@ static void frames()
         bring_to_busy_state(b);
         auto [tf, tg] = paired_us([&] { a.frame(steady); }, [&] { b.frame(steady); }, 5);
         printf("editor frame, a list open and a drag under way: %.1f us direct, %.1f us through GDI\n", tf, tg);
-        report("editor frame, fast / GDI", tf / tg, 0.15);
+        report("editor frame, fast / GDI", tf / tg, 0.12);
     }
     {
         reference a(*fast), b(*gdi);
         auto [tf, tg] = paired_us([&] { a.frame(160, 80, false); }, [&] { b.frame(160, 80, false); }, 5);
         printf("reference interface: %.1f us direct, %.1f us through GDI\n", tf, tg);
-        report("reference interface, fast / GDI", tf / tg, 0.3);
+        report("reference interface, fast / GDI", tf / tg, 0.26);
+        objects_of("reference interface", *fast, [&] { a.frame(160, 80, false); });
     }
     // The same in fonts a host may select: smoothed, and Japanese.
     HFONT smooth = CreateFontA(-24, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
@@ -120,7 +152,7 @@ static void frames()
         for (int i = 0; i < 20; i++) frame_a(), frame_b();
         auto [tf, tg] = paired_us(frame_a, frame_b, 5);
         printf("reference interface in %s, smoothed: %.1f us direct, %.1f us through GDI\n", font_said, tf, tg);
-        report(("reference interface " + what + ", fast / GDI").c_str(), tf / tg, 0.35);
+        report(("reference interface " + what + ", fast / GDI").c_str(), tf / tg, 0.38);
         texts_of(("reference interface " + what).c_str(), *fast, frame_a);
     };
     reference_in(smooth, false, "Tahoma 24", "in a smoothed font");

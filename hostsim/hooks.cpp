@@ -192,7 +192,7 @@ static long colour_key(uint32_t colour) { return (long)(colour & 0x7FFFFFFF); }
 
 GDI_HOOK(BOOL, BitBlt, (HDC a, int b, int c, int d, int e, HDC f, int g, int h, DWORD i), (a, b, c, d, e, f, g, h, i),
          TRUE, blits, SHARED, FALSE, NOTHING)
-GDI_HOOK_KEYED(nullptr, colour_key(c), HPEN, CreatePen, (int a, int b, COLORREF c), (a, b, c), 0x1000, other, SHARED, 0,
+GDI_HOOK_KEYED(nullptr, colour_key(c), HPEN, CreatePen, (int a, int b, COLORREF c), (a, b, c), 0x1000, pens, SHARED, 0,
                handle_made(result, caller))
 GDI_HOOK_KEYED(nullptr, colour_key(a), HBRUSH, CreateSolidBrush, (COLORREF a), (a), 0x2000, colours, SHARED, 0,
                handle_made(result, caller))

@@ -14,13 +14,14 @@ namespace hooks {
 
 struct gdi_counts {
     long fills = 0;    // FillRect
-    long colours = 0;  // CreateSolidBrush: one per colour call
+    long colours = 0;  // CreateSolidBrush: one a colour made
+    long pens = 0;     // CreatePen: one with each brush
     long texts = 0;    // TextOutA
     long blits = 0;    // BitBlt
     long flushes = 0;    // GdiFlush
     long scratches = 0;  // CreateDIBSection: a text painted on a scratch to be kept
     long other = 0;      // everything else of GDI and USER
-    long total() const { return fills + colours + texts + blits + flushes + scratches + other; }
+    long total() const { return fills + colours + pens + texts + blits + flushes + scratches + other; }
 };
 
 enum class gdi_mode {

@@ -382,7 +382,9 @@ int32_t host::call(const char *name, int32_t a, int32_t b, int32_t c, int32_t d)
         fprintf(stderr, "hostsim: tesmor.dll has no export %s\n", name);
         exit(2);
     }
-    return fn(a, b, c, d);
+    int32_t r = fn(a, b, c, d);
+    if (after_call) after_call();
+    return r;
 }
 
 int32_t host::call(const char *name, const void *a, int32_t b, int32_t c, int32_t d)

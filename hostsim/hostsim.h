@@ -11,6 +11,7 @@
 // their ends shows up in guards_intact().
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -135,6 +136,10 @@ public:
     // From now on get_screen(id) hands out the record of screen same_as, as
     // a host with a broken table of screens would.
     void alias_screen(int id, int same_as) { aliases_[id] = same_as; }
+
+    // Called after each call returns, when set: a benchmark watches what
+    // the records hold between calls.
+    std::function<void()> after_call;
 
     int32_t error = 0;       // the pending-error int
     int32_t cur_screen = 0;  // the current screen id

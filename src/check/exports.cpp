@@ -1,5 +1,6 @@
 // The exports as the host sees them: tesmor.def names each checked_<name>,
-// which counts the call (call_serial), calls the export itself and, on the
+// which counts the call (call_serial), notes which export it is
+// (call_export), calls the export itself and, on the
 // way out, makes what the call's colours still owe (draw/color.cpp). When
 // the checks are off that is a compare, a branch, the four arguments pushed
 // again and a call; when they are on, the call goes through checked_call().
@@ -64,6 +65,7 @@ asm(".text\n"
         "_checked_" #name "@16:\n"                                 \
         "    .cfi_startproc\n"                                     \
         "    incl _call_serial\n"                                  \
+        "    movl $_" #name "@16, _call_export\n"                  \
         "    cmpb $0, _checks_on\n"                                \
         "    jne 1f\n"                                             \
         "    pushl 16(%esp)\n"                                     \

@@ -11,8 +11,8 @@
 // the host (stream.cpp) or a GDI fill or text on the screen (gdi.cpp).
 // Direct writes read the pending colour. A painter whose call ends on the
 // colour the record held before, in the library's own brush and pen, makes
-// nothing at all; a call that only sets a colour (the script's own colour
-// call) makes both anew, as it always did.
+// nothing at all; the script's own colour call (the call's export is the
+// colour export itself) makes both anew, as it always did.
 #include "draw/draw.h"
 #include "draw/paint.h"
 #include "state/ui_state.h"
@@ -25,7 +25,7 @@ constexpr int PENDING_SLOTS = 2;
 static struct {
     screen_ctx *screen;  // null: free
     uint32_t value;
-    bool painted;  // a fill or text was asked with it: the call is a painter's
+    bool asked;  // by the script's own colour call: both are made anew
 } pending[PENDING_SLOTS];
 extern "C" bool colours_pending;  // any slot taken: the entries make them at the call's end
 bool colours_pending;
@@ -34,11 +34,11 @@ static void make_colour(int k)
 {
     screen_ctx *screen = pending[k].screen;
     uint32_t value = pending[k].value;
-    bool painter = pending[k].painted;
+    bool asked = pending[k].asked;
     pending[k].screen = nullptr;
     colours_pending = pending[0].screen || pending[1].screen;
     SetBkMode(screen->buffer_dc, TRANSPARENT);
-    if (painter && brush_is(screen->fill_brush, screen->line_pen, value)) return;  // made already
+    if (!asked && brush_is(screen->fill_brush, screen->line_pen, value)) return;  // made already
     if (screen->fill_brush) {
         brush_deleted(screen->fill_brush);
         DeleteObject(screen->fill_brush);
@@ -53,7 +53,6 @@ bool colour_pending(screen_ctx *screen, uint32_t *value)
 {
     for (auto &p : pending)
         if (p.screen == screen) {
-            p.painted = true;
             *value = p.value;
             return true;
         }
@@ -72,7 +71,9 @@ extern "C" void colours_commit_all()
         if (pending[k].screen) make_colour(k);
 }
 
-TESMOR_API z_color(screen_ctx *screen, int32_t r, int32_t g, int32_t b)
+// The colour of z_color(screen, r, g, b), set by the export `by`: asked by
+// the script itself when that is the call's export.
+static int32_t set_colour(screen_ctx *screen, int32_t r, int32_t g, int32_t b, const void *by)
 {
     if (!screen) return 0;
     // r = -1 names a palette entry by the low 16 bits of g.
@@ -86,22 +87,27 @@ TESMOR_API z_color(screen_ctx *screen, int32_t r, int32_t g, int32_t b)
         k = 0;
         while (k < PENDING_SLOTS && pending[k].screen) k++;
         if (k == PENDING_SLOTS) make_colour(k = 0);
-        pending[k].painted = false;
     }
     pending[k].screen = screen;
     pending[k].value = value;
+    pending[k].asked = by == call_export;
     colours_pending = true;
     return 0;
 }
 
-TESMOR_API z_siroiro(screen_ctx *s, int32_t, int32_t, int32_t) { return z_color(s, 255, 255, 255); }
-TESMOR_API z_kuroiro(screen_ctx *s, int32_t, int32_t, int32_t) { return z_color(s, 0, 0, 0); }
-TESMOR_API z_haiiroii(screen_ctx *s, int32_t, int32_t, int32_t) { return z_color(s, 140, 140, 140); }
-TESMOR_API z_aoiro(screen_ctx *s, int32_t, int32_t, int32_t) { return z_color(s, 0, 0, 127); }
-TESMOR_API z_kiiroiro(screen_ctx *s, int32_t, int32_t, int32_t) { return z_color(s, 255, 255, 0); }
-TESMOR_API z_akairo(screen_ctx *s, int32_t, int32_t, int32_t) { return z_color(s, 255, 0, 0); }
-TESMOR_API z_midoriiro(screen_ctx *s, int32_t, int32_t, int32_t) { return z_color(s, 0, 255, 0); }
-TESMOR_API z_murasakiiro(screen_ctx *s, int32_t, int32_t, int32_t) { return z_color(s, 255, 0, 255); }
+TESMOR_API z_color(screen_ctx *s, int32_t r, int32_t g, int32_t b) { return set_colour(s, r, g, b, (const void *)z_color); }
+
+#define FIXED_COLOUR(name, r, g, b) \
+    TESMOR_API name(screen_ctx *s, int32_t, int32_t, int32_t) { return set_colour(s, r, g, b, (const void *)name); }
+FIXED_COLOUR(z_siroiro, 255, 255, 255)
+FIXED_COLOUR(z_kuroiro, 0, 0, 0)
+FIXED_COLOUR(z_haiiroii, 140, 140, 140)
+FIXED_COLOUR(z_aoiro, 0, 0, 127)
+FIXED_COLOUR(z_kiiroiro, 255, 255, 0)
+FIXED_COLOUR(z_akairo, 255, 0, 0)
+FIXED_COLOUR(z_midoriiro, 0, 255, 0)
+FIXED_COLOUR(z_murasakiiro, 255, 0, 255)
+#undef FIXED_COLOUR
 
 struct rgb {
     int32_t r, g, b;
@@ -122,16 +128,16 @@ constexpr int32_t THEME_COUNT = sizeof themes / sizeof themes[0];
 
 // An unknown theme selects no colour at all: the screen keeps the one it has,
 // which scripts see as panels painted in whatever colour came before.
-static int32_t themed(screen_ctx *s, rgb theme_row::*which)
+static int32_t themed(screen_ctx *s, rgb theme_row::*which, const void *by)
 {
     int32_t t = ui_state.theme;
     if (t < 0 || t >= THEME_COUNT) return 0;
     const rgb &c = themes[t].*which;
-    return z_color(s, c.r, c.g, c.b);
+    return set_colour(s, c.r, c.g, c.b, by);
 }
 
-TESMOR_API z_haiiro(screen_ctx *s, int32_t, int32_t, int32_t) { return themed(s, &theme_row::light); }
-TESMOR_API z_haiiroi(screen_ctx *s, int32_t, int32_t, int32_t) { return themed(s, &theme_row::dark); }
+TESMOR_API z_haiiro(screen_ctx *s, int32_t, int32_t, int32_t) { return themed(s, &theme_row::light, (const void *)z_haiiro); }
+TESMOR_API z_haiiroi(screen_ctx *s, int32_t, int32_t, int32_t) { return themed(s, &theme_row::dark, (const void *)z_haiiroi); }
 
 // The new theme shows in whatever is painted afterwards; nothing is repainted.
 TESMOR_API z_mado_color(int32_t, int32_t t, int32_t, int32_t)

@@ -7,6 +7,7 @@
 #include "host/host.h"
 
 uint32_t call_serial;
+const void *call_export;
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved)
 {
