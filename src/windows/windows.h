@@ -1,7 +1,7 @@
 // Floating windows: what the window parts share. Every coordinate a script
 // passes for a window's content is relative to its client origin, the first
-// pixel of client_box(), 4 pixels right of and 19 below the frame's top-left
-// corner.
+// pixel of client_box(), CLIENT_DX pixels right of and CLIENT_DY below the
+// frame's top-left corner.
 #pragma once
 #include "draw/draw.h"
 #include "state/ui_state.h"
