@@ -117,16 +117,20 @@ inline box menu_cell_box(int32_t x, int32_t y, int32_t k)
     return {x1, y, x1 + TITLE_PITCH - 1, y + MENU_BAR_H - 1};
 }
 
-// The open list of n items under a cell, 130 columns wide, its black shadow
-// included. It has room for one item more than it holds.
-inline box menu_list_box(box cell, int32_t n)
-{
-    return {cell.x1, cell.y2 + 1, cell.x1 + 129, cell.y1 + ITEM_PITCH * n + 41};
-}
-
-// Item j's row in the list under a cell: the pixels its highlight covers.
+// Item j's row in the list under a cell: the pixels its highlight covers,
+// ITEM_H rows, 3 pixels inside the list's raised edges.
+constexpr int32_t LIST_W = 130;  // the list's columns, its black shadow included
+constexpr int32_t ITEM_H = 15;
 inline box menu_item_box(box cell, int32_t j)
 {
-    int32_t top = cell.y1 + ITEM_PITCH * j;
-    return {cell.x1 + 3, top + 22, cell.x1 + 126, top + 36};
+    int32_t top = cell.y2 + 4 + ITEM_PITCH * j;
+    return {cell.x1 + 3, top, cell.x1 + LIST_W - 4, top + ITEM_H - 1};
+}
+
+// The open list of n items under a cell, its black shadow included. It has
+// room for one item more than it holds: its face ends 4 rows below item n's
+// row, its shadow one further.
+inline box menu_list_box(box cell, int32_t n)
+{
+    return {cell.x1, cell.y2 + 1, cell.x1 + LIST_W - 1, menu_item_box(cell, n).y2 + 5};
 }
