@@ -94,7 +94,10 @@ inline box fold_button_box(int32_t x, int32_t y, int32_t w)
 }
 
 // A button face at client (x, y) of the window whose frame is at (fx, fy),
-// covering (w + 1) x (h + 1) pixels.
+// covering (w + 1) x (h + 1) pixels. A button given a width or height of 0
+// takes BUTTON_W or BUTTON_H.
+constexpr int32_t BUTTON_W = 63;
+constexpr int32_t BUTTON_H = 15;
 inline box face_box(int32_t fx, int32_t fy, int32_t x, int32_t y, int32_t w, int32_t h)
 {
     box c = client_box(fx, fy, 0, 0);

@@ -34,9 +34,10 @@ void paint_rows(screen_ctx *s, std::span<const bevel_row> rows, int32_t p0, int3
 }
 
 // ---- the screen frame: z_demdy02 (W, H), z_demdy02exa (W, H, box) and its repaints ---
-// Every painting of the screen frame (boxes.h) is made of these tables, run
-// in the order the frame needs: its light edges, the work area, the corner
-// of the work area an edge painted over, and the rim.
+// Every painting of the screen frame (boxes.h) is made of these tables, so
+// that no two of them can drift apart: its light edges, the work area, the
+// corner of the work area an edge painted over, and the rim, run in the
+// order each painting needs.
 namespace frame_rows {
 constexpr uint8_t Wd = P0, Ht = P1;
 // The edges: the left one from column Left, the top one as a band from
@@ -80,6 +81,8 @@ void paint_frame(screen_ctx *s, int32_t w, int32_t h, int32_t band_last)
     paint_rows(s, frame_rows::rim, w, h);
 }
 
+// The left and top edges start at the work area's first column, leaving
+// column 0 alone, and the corner gives back what they painted over.
 void paint_frame_repair(screen_ctx *s, int32_t w, int32_t h)
 {
     paint_rows(s, frame_rows::work, w, h);

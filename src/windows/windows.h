@@ -15,8 +15,8 @@ void win_fill(screen_ctx *screen, int32_t i, int32_t x, int32_t y, int32_t w, in
 void win_text(screen_ctx *screen, const char *text, int32_t i, int32_t x, int32_t y);
 
 // A button of window i: its face covers client (x, y) to (x + w, y + h), a
-// width or height of 0 meaning 63 or 15, and its label sits at (tx, ty) from
-// the face's corner. The caller has checked i.
+// width or height of 0 meaning BUTTON_W or BUTTON_H, and its label sits at
+// (tx, ty) from the face's corner. The caller has checked i.
 struct button {
     screen_ctx *screen;
     const char *label;
