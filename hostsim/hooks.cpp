@@ -141,9 +141,9 @@ static void handle_made(void *h, void *caller)
 }
 
 // A DC that a library made itself (its scratch): what is called on it only
-// the direct path calls, whatever the function, so it is counted and fails
+// the raster path calls, whatever the function, so it is counted and fails
 // apart from the same function on the host's DCs, as a question of the
-// direct path's. Otherwise the calls on a scratch would shift which of the
+// raster path's. Otherwise the calls on a scratch would shift which of the
 // host's calls fail, and the two paths would meet different faults.
 static unsigned on_dc(void *dc, unsigned kind) { return made.count(dc) ? QUERY : kind; }
 static int counter_on_dc(void *dc, int fn) { return made.count(dc) ? fn + 1000 : fn; }
@@ -162,7 +162,7 @@ static void handle_deleted(void *h, void *caller)
 // when all goes well, without doing anything; faulty, it may answer as the
 // real function does when it fails, without doing anything.
 // GDI_HOOK_ON names the DC the call paints on or sets: on one of the
-// library's own, the call is the direct path's (see on_dc).
+// library's own, the call is the raster path's (see on_dc).
 // GDI_HOOK_KEYED names what a colour call is asked for (see colour_key).
 #define GDI_HOOK_KEYED(dc, key, ret, name, params, args, stub, counter, kind, failure, after)     \
     static ret(WINAPI *real_##name) params = nullptr;                                            \
@@ -208,7 +208,7 @@ GDI_HOOK(int, ReleaseDC, (HWND a, HDC b), (a, b), 1, other, 0, 0, NOTHING)
 GDI_HOOK(HWND, GetActiveWindow, (), (), 0, other, 0, 0, NOTHING)
 GDI_HOOK(int, MessageBoxA, (HWND a, LPCSTR b, LPCSTR c, UINT d), (a, b, c, d), IDOK, other, 0, 0, NOTHING)
 GDI_HOOK(LRESULT, SendMessageA, (HWND a, UINT b, WPARAM c, LPARAM d), (a, b, c, d), 0, other, SHARED, 0, NOTHING)
-// What the direct path asks of a DC, and the scratch DC and DIB it makes.
+// What the raster path asks of a DC, and the scratch DC and DIB it makes.
 GDI_HOOK(HGDIOBJ, GetCurrentObject, (HDC a, UINT b), (a, b), 0, other, QUERY, 0, NOTHING)
 GDI_HOOK(int, GetObjectA, (HANDLE a, int b, LPVOID c), (a, b, c), 0, other, QUERY, 0, NOTHING)
 GDI_HOOK(int, GetObjectW, (HANDLE a, int b, LPVOID c), (a, b, c), 0, other, QUERY, 0, NOTHING)
@@ -272,7 +272,7 @@ static const hook gdi_hooks[] = {
     GDI(SelectPalette), GDI(SetBkMode), GDI(SetTextColor), GDI(TextOutA), USER(FillRect), USER(GetDC),
     USER(ReleaseDC), USER(GetActiveWindow), USER(MessageBoxA), USER(SendMessageA),
 };
-// Imported only by builds that paint directly; looked for, not required.
+// Imported only by builds with the raster path; looked for, not required.
 static const hook direct_hooks[] = {
     GDI(GetCurrentObject), GDI(GetObjectA), GDI(GetObjectW), GDI(GetClipRgn), GDI(GetMetaRgn),
     GDI(GetRgnBox), GDI(CreateRectRgn), GDI(GetMapMode), GDI(GetWindowOrgEx), GDI(GetViewportOrgEx),

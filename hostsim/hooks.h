@@ -46,7 +46,7 @@ bool count_heap(HMODULE library, bool on);
 // What fails, when the mode is faulty. Whether the n-th call of a function
 // from a library fails depends only on the seed, the function and n, so two
 // libraries given the same calls meet the same faults. A call on a DC the
-// library made itself (the direct path's scratch) is a QUERY whatever the
+// library made itself (the raster path's scratch) is a QUERY whatever the
 // function, counted apart from the same function's calls on the host's DCs
 // and named with " (own DC)": so the scratch's calls never shift which of
 // the host's calls fail. A brush, a pen or a background mode fails by what
@@ -55,7 +55,7 @@ bool count_heap(HMODULE library, bool on);
 // call cannot be made on either.
 enum fault_kind : unsigned {
     SHARED = 1,  // what both paint paths call alike: brushes and pens, BitBlt, GetDC, palettes, text colour
-    QUERY = 2,   // what only the direct path asks or makes: DC queries, its scratch DC and DIB, calls on it
+    QUERY = 2,   // what only the raster path asks or makes: DC queries, its scratch DC and DIB, calls on it
     PAINT = 4,   // FillRect and TextOutA on the host's DCs
 };
 struct fault_plan {
@@ -89,7 +89,7 @@ long live_objects(HMODULE library);
 
 // ---- what the paint choice came to ---------------------------------------------------------
 // The library counts each fill and text by the choice that painted it: the
-// direct path ("PAINT_DIRECT") or the reason it went to GDI, named as the
+// raster path ("PAINT_DIRECT") or the reason it went to GDI, named as the
 // library's table of reasons names it. The counts live in the DLL's section
 // ".tmpaint", read here without a call in; empty when the library has none
 // laid out as expected.

@@ -299,7 +299,7 @@ screen *host::find_screen(int id)
 // ---- the DLL and its calls --------------------------------------------------------
 
 // The copy of the library that paints p's way, loaded with TESMOR_PAINT
-// set for it: "gdi" for the GDI copy; for the direct one, what the process
+// set for it: "gdi" for the GDI copy; for the raster one, what the process
 // was given unless that is "gdi" (so TESMOR_PAINT=plain chooses its fills).
 // The process's own value is back once the copy is loaded.
 static std::string paint_before;

@@ -24,13 +24,13 @@
 // With FAULTS (a rate per thousand calls) the GDI and USER functions the
 // library imports fail at that rate, seeded, through the redirection of its
 // imports, and the same calls run on two libraries side by side: one that
-// paints directly and one loaded with TESMOR_PAINT=gdi. Then, besides the
-// checks above: the library deletes only handles it made, and each once;
-// it keeps no more handles than a screen's brush and pen and its one clip
-// region; while only faults both paths meet alike are made (brushes, pens,
-// blits, palettes, text colour, and every query the direct path makes),
-// both paint the same pixels; and once the faults stop, a frame paints what
-// it paints in a run that never had a fault.
+// paints on the raster path and one loaded with TESMOR_PAINT=gdi. Then,
+// besides the checks above: the library deletes only handles it made, and
+// each once; it keeps no more handles than a screen's brush and pen and its
+// one clip region; while only faults both paths meet alike are made
+// (brushes, pens, blits, palettes, text colour, and every query the raster
+// path makes), both paint the same pixels; and once the faults stop, a
+// frame paints what it paints in a run that never had a fault.
 //
 // Not called: func2, whose message box waits for a person. A run of 100
 // calls an export or more fails if it never calls one of the others.
@@ -575,8 +575,8 @@ static std::vector<call> shrink(std::vector<call> calls, const std::string &what
 
 // ---- faults from GDI and USER ----------------------------------------------------------------
 
-// A world on the library that paints directly, or on its copy that paints
-// through GDI, whatever the environment says.
+// A world on the library that paints on the raster path, or on its copy that
+// paints through GDI, whatever the environment says.
 static world *load_world(bool gdi)
 {
     return new world(gdi ? hostsim::host::paint::gdi : hostsim::host::paint::direct);

@@ -1,4 +1,4 @@
-// Direct 24-bit drawing: the line walk pixel for pixel (against a plain walk
+// The pixel exports: the line walk pixel for pixel (against a plain walk
 // written here, for thousands of random lines), its byte order, and the
 // block copies with their read-before-write order and clipping.
 #include <random>

@@ -1,5 +1,5 @@
 // Both paint paths under a GDI that fails now and then: where both meet the
-// same fault, both paint the same, and what the direct path keeps never
+// same fault, both paint the same, and what the raster path keeps never
 // comes from a call that failed.
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "sides.h"
 
 // A painter that sets seven colours and paints six texts in one call: the
-// second time it is met, the direct path learns its texts on a scratch DC of
+// second time it is met, the raster path learns its texts on a scratch DC of
 // its own, setting that DC's text colour as it goes. A fault of the n-th
 // text colour set on the screen's DC meets both paths alike, whatever the
 // scratch asked before it, and the next text is painted in whatever colour
@@ -28,7 +28,7 @@ TEST_F(paths, ATextColourThatFailsWhileTextsAreLearntMeetsBothPathsAlike)
         panel(*gdi);
         hooks::plan_faults({});
         for (side *p : {fast.get(), gdi.get()}) hooks::set_gdi_mode(p->h.module(), hooks::gdi_mode::real);
-        EXPECT_GT(captures, 0) << "the direct path learnt nothing in the failing call";
+        EXPECT_GT(captures, 0) << "the raster path learnt nothing in the failing call";
         EXPECT_EQ(differing(), 0) << "text colour " << nth << " (from 0) of the call failed";
         both([](side &p) { p.h.stream("z_mes", {"Afterwards", 4, 100}); });
         EXPECT_EQ(differing(), 0) << "text colour " << nth << " (from 0) of the call failed, and a text followed";
@@ -41,7 +41,7 @@ TEST_F(paths, ATextColourThatFailsWhileTextsAreLearntMeetsBothPathsAlike)
 TEST_F(paths, ALookAtThisGdiWhoseDcFailedIsMadeAgain)
 {
     auto mes = [](side &p) { p.h.stream("z_mes", {"Edit", 4, 4}); };
-    // TextOutA calls of the direct side in the step, under the plan.
+    // TextOutA calls of the raster side in the step, under the plan.
     auto texts_through_gdi = [&](const hooks::fault_plan &plan) {
         EXPECT_TRUE(hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::faulty));
         hooks::plan_faults(plan);

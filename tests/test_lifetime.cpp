@@ -4,7 +4,7 @@
 #include "fixture.h"
 #include "hooks.h"
 
-// Each load paints a box and a text (on the direct path that keeps a region
+// Each load paints a box and a text (on the raster path that keeps a region
 // for the DC's clip between calls). The brush and pen left in the screen
 // record are the host's to delete, and hostsim deletes them before it frees
 // the library; after that no GDI object the library made may be left.

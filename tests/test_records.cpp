@@ -57,7 +57,7 @@ TEST_F(records, AScreenWithoutItsDcPaintsNothingAndKeepsItsColours)
     s.ctx.buffer_dc = s.pristine.buffer_dc = dc;
 }
 
-// Without pixels, or with no size, the direct drawing writes nothing; what
+// Without pixels, or with no size, the pixel exports write nothing; what
 // GDI paints through the DC is painted as ever.
 TEST_F(records, PixelsMissingOrWithoutSizeAreNeverWritten)
 {

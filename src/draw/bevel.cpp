@@ -33,37 +33,69 @@ void paint_rows(screen_ctx *s, std::span<const bevel_row> rows, int32_t p0, int3
     }
 }
 
-// ---- screen frame: z_demdy02 (W, H) and z_demdy02exa (W, H, box) ----------------------
-// `full` is outline.cpp's screen_rows::frame row for row but for one cell:
-// its title band reaches row 23, where the frame the drag repaints stops its
-// menu bar's strip at row 18. Only a frame under 23 rows high shows it: on a
-// taller one the work area and the bottom strip paint rows 19..23 again.
+// ---- the screen frame: z_demdy02 (W, H), z_demdy02exa (W, H, box) and its repaints ---
+// Every painting of the screen frame (boxes.h) is made of these tables, so
+// that no two of them can drift apart: its light edges, the work area, the
+// corner of the work area an edge painted over, and the rim, run in the
+// order each painting needs.
 namespace frame_rows {
 constexpr uint8_t Wd = P0, Ht = P1;
-static const bevel_row full[] = {
-    {L, {0, 0}, {0, 0}, {0, 2}, {Ht, 0}},
-    {L, {Wd, -2}, {0, 0}, {Wd, 0}, {Ht, 0}},
-    {L, {0, 0}, {0, 0}, {Wd, 0}, {0, 23}},           // title band: 18 in screen_rows::frame
-    {L, {0, 0}, {Ht, -2}, {Wd, 0}, {Ht, 0}},
-    {D, {0, 1}, {0, 19}, {Wd, -3}, {Ht, -3}},        // client area
-    {W, {Wd, -3}, {0, 20}, {Wd, -3}, {Ht, -3}},
-    {W, {0, 2}, {Ht, -3}, {Wd, -3}, {Ht, -3}},
-    {K, {0, 2}, {0, 20}, {0, 2}, {Ht, -4}},
-    {K, {0, 3}, {0, 20}, {Wd, -4}, {0, 20}},
-};
-// The dark box comes first (its corners are parameters 2 and 3, see below);
-// the top edge is 3 rows high and the title band is left alone.
+// The edges: the left one from column Left, the top one as a band from
+// column Left down to row Band.
+constexpr uint8_t Band = P2, Left = P3;
 static const bevel_row edges[] = {
-    {L, {0, 0}, {0, 0}, {0, 2}, {Ht, 0}},
-    {L, {Wd, -2}, {0, 0}, {Wd, 0}, {Ht, 0}},
-    {L, {0, 0}, {0, 0}, {Wd, 0}, {0, 2}},
-    {L, {0, 0}, {Ht, -2}, {Wd, 0}, {Ht, 0}},
-    {W, {Wd, -3}, {0, 20}, {Wd, -3}, {Ht, -3}},
-    {W, {0, 2}, {Ht, -3}, {Wd, -3}, {Ht, -3}},
-    {K, {0, 2}, {0, 20}, {0, 2}, {Ht, -4}},
-    {K, {0, 3}, {0, 20}, {Wd, -4}, {0, 20}},
+    {L, {Left, 0}, {0, 0}, {0, SCREEN_EDGE - 1}, {Ht, 0}},
+    {L, {Wd, 1 - SCREEN_EDGE}, {0, 0}, {Wd, 0}, {Ht, 0}},
+    {L, {Left, 0}, {0, 0}, {Wd, 0}, {Band, 0}},
+    {L, {0, 0}, {Ht, 1 - SCREEN_EDGE}, {Wd, 0}, {Ht, 0}},
+};
+static const bevel_row work[] = {
+    {D, {0, WORK_X}, {0, WORK_Y}, {Wd, -SCREEN_EDGE}, {Ht, -SCREEN_EDGE}},
+};
+// The work area's first column and its first row up to column To, in the
+// work area's colour.
+constexpr uint8_t To = P2;
+static const bevel_row corner[] = {
+    {D, {0, WORK_X}, {0, WORK_Y}, {0, WORK_X}, {Ht, -SCREEN_EDGE}},
+    {D, {0, WORK_X}, {0, WORK_Y}, {To, 0}, {0, WORK_Y}},
+};
+// White on the work area's last column and row, below and right of the
+// shadow; the shadow, black, one pixel inside its first column and row.
+static const bevel_row rim[] = {
+    {W, {Wd, -SCREEN_EDGE}, {0, WORK_Y + 1}, {Wd, -SCREEN_EDGE}, {Ht, -SCREEN_EDGE}},
+    {W, {0, WORK_X + 1}, {Ht, -SCREEN_EDGE}, {Wd, -SCREEN_EDGE}, {Ht, -SCREEN_EDGE}},
+    {K, {0, WORK_X + 1}, {0, WORK_Y + 1}, {0, WORK_X + 1}, {Ht, -SCREEN_EDGE - 1}},
+    {K, {0, WORK_X + 2}, {0, WORK_Y + 1}, {Wd, -SCREEN_EDGE - 1}, {0, WORK_Y + 1}},
 };
 }  // namespace frame_rows
+
+// z_demdy02's band reaches row 23, past the work area's top: only a frame
+// under 23 rows high shows it, as the work area and the bottom edge paint
+// over it on a taller one.
+constexpr int32_t FULL_BAND_LAST = 23;
+
+void paint_frame(screen_ctx *s, int32_t w, int32_t h, int32_t band_last)
+{
+    paint_rows(s, frame_rows::edges, w, h, band_last, 0);
+    paint_rows(s, frame_rows::work, w, h);
+    paint_rows(s, frame_rows::rim, w, h);
+}
+
+// The left and top edges start at the work area's first column, leaving
+// column 0 alone, and the corner gives back what they painted over.
+void paint_frame_repair(screen_ctx *s, int32_t w, int32_t h)
+{
+    paint_rows(s, frame_rows::work, w, h);
+    paint_rows(s, frame_rows::edges, w, h, SCREEN_EDGE - 1, WORK_X);
+    paint_rows(s, frame_rows::corner, w, h, WORK_X + 1);
+    paint_rows(s, frame_rows::rim, w, h);
+}
+
+void paint_work_shadow(screen_ctx *s, int32_t w, int32_t h)
+{
+    paint_rows(s, frame_rows::corner, w, h, w - SCREEN_EDGE);
+    paint_rows(s, std::span(frame_rows::rim).subspan(2), w, h);  // the rim's black rows
+}
 
 // ---- a dark box: z_demdy02ex (x1, y1, x2, y2) -----------------------------------------
 static const bevel_row dark_box_rows[] = {
@@ -207,7 +239,7 @@ void paint_bevel_sunken(screen_ctx *s, int32_t fx, int32_t x, int32_t w, int32_t
 
 TESMOR_API z_demdy02(screen_ctx *s, int32_t w, int32_t h, int32_t)
 {
-    if (s) paint_rows(s, frame_rows::full, w, h);
+    if (s) paint_frame(s, w, h, FULL_BAND_LAST);
     return 0;
 }
 
@@ -220,7 +252,9 @@ int32_t z_demdy02ex_body(screen_ctx *s, int32_t x1, int32_t y1, int32_t x2, int3
 int32_t z_demdy02exa_body(screen_ctx *s, int32_t w, int32_t h, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     paint_dark_box(s, x1, y1, x2, y2);
-    paint_rows(s, frame_rows::edges, w, h);
+    // The top edge SCREEN_EDGE rows high: the menu bar's rows stay as they are.
+    paint_rows(s, frame_rows::edges, w, h, SCREEN_EDGE - 1, 0);
+    paint_rows(s, frame_rows::rim, w, h);
     return 0;
 }
 

@@ -44,7 +44,7 @@ void dotted_frame4(screen_ctx *screen, int32_t x1, int32_t y1, int32_t x2, int32
 // (fx, fy), covering (w + 1) x (h + 1) pixels. Both leave black current.
 void paint_bevel_raised(screen_ctx *screen, int32_t fx, int32_t x, int32_t w, int32_t fy, int32_t y, int32_t h);
 void paint_bevel_sunken(screen_ctx *screen, int32_t fx, int32_t x, int32_t w, int32_t fy, int32_t y, int32_t h);
-// The raised panel, (w + 9) x (h + 24) pixels at (x, y), and its bevel lines
+// The raised panel, a window's body_box() at (x, y), and its bevel lines
 // alone. Both leave black current.
 void paint_panel(screen_ctx *screen, int32_t x, int32_t y, int32_t w, int32_t h);
 void paint_panel_edges(screen_ctx *screen, int32_t x, int32_t y, int32_t w, int32_t h);
@@ -53,5 +53,14 @@ void paint_panel_edges(screen_ctx *screen, int32_t x, int32_t y, int32_t w, int3
 void paint_open_list(screen_ctx *screen, box cell, int32_t n);
 // The rectangle in the dark face colour, which stays current.
 void paint_dark_box(screen_ctx *screen, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-// The exports z_demdy05 (a raised bar, 23 rows), z_demdy06 (a fold button,
+// The screen frame of a w x h screen (boxes.h), its top edge a band down to
+// row band_last, with its work area; and the frame as an erase repaints it,
+// leaving the menu bar's rows below the top edge and column 0 alone. Both
+// leave black current.
+void paint_frame(screen_ctx *screen, int32_t w, int32_t h, int32_t band_last);
+void paint_frame_repair(screen_ctx *screen, int32_t w, int32_t h);
+// The work area's first column and row in the dark face, and the rim's black
+// shadow inside them.
+void paint_work_shadow(screen_ctx *screen, int32_t w, int32_t h);
+// The exports z_demdy05 (a folded window's bar), z_demdy06 (a fold button,
 // up) and z_demdy07 (pressed), each (screen, x, y, w).

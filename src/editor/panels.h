@@ -9,13 +9,13 @@ constexpr int32_t EDITOR_WINDOW = 4;
 constexpr int32_t PAD_WINDOW = 5;
 
 // Mode tab k (1..3) in the editor window's client coordinates: a button
-// face of the default size, 64 x 16 pixels, on the top row, one every 66
-// columns. Its face and hot zone are the button's (face_box).
+// face of the default size on the top row, one every TAB_PITCH columns. Its
+// face and hot zone are the button's (face_box).
 constexpr int32_t TAB_PITCH = 66;
 inline box tab_box(int32_t k)
 {
     int32_t x = TAB_PITCH * (k - 1);
-    return {x, 0, x + 63, 15};
+    return {x, 0, x + BUTTON_W, BUTTON_H};
 }
 
 // The drag pad over the pad window at (x, y): client columns 0..318 and rows

@@ -16,7 +16,8 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved)
         check_load();
     }
     // Unloaded by FreeLibrary (not at process exit): give back what the
-    // paint layer keeps between calls.
+    // paint layer keeps between calls, and close the checks' findings file,
+    // which nothing else would close before the process ends.
     if (reason == DLL_PROCESS_DETACH && !reserved) {
         paint_unload();
         check_unload();

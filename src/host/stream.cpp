@@ -9,9 +9,9 @@
 //   take the current screen (as screen_use_of says) and call the body with
 //     it and the arguments, typed; without a screen, return 0.
 //
-// The body is a plain function, called directly: the adapter is a template
-// made once for each export with its body as a template argument, so the
-// call is a direct one and no pointer to a body is kept anywhere.
+// The body is a plain function, called by its name: the adapter is a
+// template made once for each export with its body as a template argument,
+// so no pointer to a body is kept anywhere.
 #include <tuple>
 
 #include "host/host.h"

@@ -55,17 +55,6 @@ static const bevel_row closed_rows[] = {
     {D, {X1, 0}, {Y1, 2}, {X2, 0}, {Y2, 0}},
 };
 
-// The screen frame's inner top-left shadow (sw, sh).
-namespace shadow_rows {
-constexpr uint8_t sw = P0, sh = P1;
-static const bevel_row rows[] = {
-    {D, {0, 1}, {0, 19}, {0, 1}, {sh, -3}},
-    {D, {0, 1}, {0, 19}, {sw, -3}, {0, 19}},
-    {K, {0, 2}, {0, 20}, {0, 2}, {sh, -4}},
-    {K, {0, 3}, {0, 20}, {sw, -4}, {0, 20}},
-};
-}  // namespace shadow_rows
-
 static void paint_title_up(screen_ctx *s, int32_t m)
 {
     paint_rows(s, title_rows::flat, cell(m));
@@ -78,7 +67,7 @@ static void paint_menu_list(screen_ctx *s, int32_t m)
 
 static void paint_frame_shadow(screen_ctx *s)
 {
-    paint_rows(s, shadow_rows::rows, ui_state.screen_w, ui_state.screen_h);
+    paint_work_shadow(s, ui_state.screen_w, ui_state.screen_h);
 }
 
 static void paint_menu_closed(screen_ctx *s, int32_t m)

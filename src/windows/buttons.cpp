@@ -19,7 +19,7 @@ constexpr int32_t TOGGLED_OFF = -11;
 button make_button(screen_ctx *s, const char *label, int32_t i, int32_t x, int32_t y, int32_t w, int32_t h,
                    int32_t tx, int32_t ty)
 {
-    return {s, label, i, x, y, w ? w : 63, h ? h : 15, tx, ty};
+    return {s, label, i, x, y, w ? w : BUTTON_W, h ? h : BUTTON_H, tx, ty};
 }
 
 // Faces go through the bevel painters with the window's frame position; the

@@ -1,9 +1,9 @@
 // Window frames: z_mado places, paints and runs one window a frame, and
 // z_demdy04a paints a window's whole panel.
 //
-// A window at (X, Y) with client size w x h covers X..X+w+8 by Y..Y+h+23; its
-// dark blue title bar runs along rows Y+4..Y+16 and ends in the fold button.
-// Where each part lies is said once, in boxes.h.
+// A window at (X, Y) is its body: the raised panel around its client area,
+// with the dark blue title bar in the band above the client area, ending in
+// the fold button. Where each part lies is said once, in boxes.h.
 // Of all windows under the pointer the highest slot is the hot one, and only
 // the hot window reacts. A press with the button held on its title bar grabs
 // it: from then on only a dotted outline follows the pointer (outline.cpp)
@@ -18,10 +18,10 @@ using namespace rows;  // the short names of the row tables
 // relative to client_box(), each band stops one pixel short of it, and
 // reaches out to the body's face (body_box() less its two bottom rows).
 static const bevel_row border_bands[] = {
-    {L, {X1, -4}, {Y1, -19}, {X2, 5}, {Y1, -1}},  // above: the title rows
-    {L, {X1, -4}, {Y2, 1}, {X2, 5}, {Y2, 3}},     // below
-    {L, {X1, -4}, {Y1, -19}, {X1, -1}, {Y2, 3}},  // left
-    {L, {X2, 1}, {Y1, -19}, {X2, 5}, {Y2, 3}},    // right
+    {L, {X1, -CLIENT_DX}, {Y1, -CLIENT_DY}, {X2, FRAME_RIGHT}, {Y1, -1}},         // above: the title rows
+    {L, {X1, -CLIENT_DX}, {Y2, 1}, {X2, FRAME_RIGHT}, {Y2, FRAME_BOTTOM - 2}},    // below
+    {L, {X1, -CLIENT_DX}, {Y1, -CLIENT_DY}, {X1, -1}, {Y2, FRAME_BOTTOM - 2}},    // left
+    {L, {X2, 1}, {Y1, -CLIENT_DY}, {X2, FRAME_RIGHT}, {Y2, FRAME_BOTTOM - 2}},    // right
 };
 
 // The frame without its client area; the content stays as it was.
@@ -140,16 +140,17 @@ static void paint_window(screen_ctx *s, int32_t i, const char *title, int32_t w,
 }
 
 // Placed at the script's
-// (x + 3, y + 21) plus its drops, and never above row 21.
+// (x, y) from (WINDOWS_X, WINDOWS_Y) plus its drops, and never above row
+// WINDOWS_Y.
 int32_t z_mado_body(screen_ctx *s, const char *title, int32_t i, int32_t w, int32_t h, int32_t script_x,
                     int32_t script_y, int32_t border_only)
 {
     if (!slot_ok(i)) return 0;
 
     int32_t &x = ui_state.win_x[i], &y = ui_state.win_y[i];
-    x = script_x + 3 + ui_state.win_off_x[i];
-    y = script_y + 21 + ui_state.win_off_y[i];
-    if (y < 22) y = 21;
+    x = script_x + WINDOWS_X + ui_state.win_off_x[i];
+    y = script_y + WINDOWS_Y + ui_state.win_off_y[i];
+    if (y < WINDOWS_Y) y = WINDOWS_Y;
 
     // While an outline drag is under way every window only paints.
     bool dragging = ui_state.drag_active == 1;

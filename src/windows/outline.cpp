@@ -33,50 +33,17 @@ static void paint_outline4(screen_ctx *s, int32_t x1, int32_t y1, int32_t x2, in
     paint_rows(s, outline_rows::bands, x1, y1, x2, y2);
 }
 
-// The screen frame of a sw x sh screen around its work area (1, 19)-(sw-3, sh-3).
-// `frame` is bevel.cpp's frame_rows::full (z_demdy02) row for row but for one
-// cell: its menu bar's strip stops at row 18, where z_demdy02's title band
-// reaches row 23; the difference shows only on a frame under 23 rows high.
-namespace screen_rows {
-constexpr uint8_t sw = P0, sh = P1;
-static const bevel_row frame[] = {
-    {L, {0, 0}, {0, 0}, {0, 2}, {sh, 0}},
-    {L, {sw, -2}, {0, 0}, {sw, 0}, {sh, 0}},
-    {L, {0, 0}, {0, 0}, {sw, 0}, {0, 18}},        // the menu bar's strip: 23 in frame_rows::full
-    {L, {0, 0}, {sh, -2}, {sw, 0}, {sh, 0}},
-    {D, {0, 1}, {0, 19}, {sw, -3}, {sh, -3}},     // the work area
-    {W, {sw, -3}, {0, 20}, {sw, -3}, {sh, -3}},
-    {W, {0, 2}, {sh, -3}, {sw, -3}, {sh, -3}},
-    {K, {0, 2}, {0, 20}, {0, 2}, {sh, -4}},
-    {K, {0, 3}, {0, 20}, {sw, -4}, {0, 20}},
-};
-// The same frame as it is repainted after an erase, leaving the menu bar's
-// rows 3..18 and column 0 alone.
-static const bevel_row after_box[] = {
-    {D, {0, 1}, {0, 19}, {sw, -3}, {sh, -3}},
-    {L, {0, 1}, {0, 0}, {0, 2}, {sh, 0}},
-    {L, {sw, -2}, {0, 0}, {sw, 0}, {sh, 0}},
-    {L, {0, 1}, {0, 0}, {sw, 0}, {0, 2}},
-    {L, {0, 0}, {sh, -2}, {sw, 0}, {sh, 0}},
-    {D, {0, 1}, {0, 19}, {0, 1}, {sh, -3}},       // the shadow the left strip covered
-    {D, {0, 1}, {0, 19}, {0, 2}, {0, 19}},
-    {W, {sw, -3}, {0, 20}, {sw, -3}, {sh, -3}},
-    {W, {0, 2}, {sh, -3}, {sw, -3}, {sh, -3}},
-    {K, {0, 2}, {0, 20}, {0, 2}, {sh, -4}},
-    {K, {0, 3}, {0, 20}, {sw, -4}, {0, 20}},
-};
-}  // namespace screen_rows
-
+// The screen frame with the menu bar's strip, as high as its title cells.
 static void paint_screen_frame(screen_ctx *s)
 {
-    paint_rows(s, screen_rows::frame, ui_state.screen_w, ui_state.screen_h);
+    paint_frame(s, ui_state.screen_w, ui_state.screen_h, MENU_BAR_H - 1);
 }
 
 static void paint_frame_with_box(screen_ctx *s, int32_t sw, int32_t sh, int32_t x1, int32_t y1, int32_t x2,
                                  int32_t y2)
 {
     paint_dark_box(s, x1, y1, x2, y2);
-    paint_rows(s, screen_rows::after_box, sw, sh);
+    paint_frame_repair(s, sw, sh);
 }
 
 // ---- the outline of the dragged window -------------------------------------------------
@@ -109,12 +76,13 @@ TESMOR_API z_sentaku(screen_ctx *s, int32_t, int32_t, int32_t)
 }
 
 // The old place of the dragged window: its whole open frame at the position
-// it had at the latest press. Inside the work area a box is enough.
+// it had at the latest press. Inside the rim a box is enough; at the top,
+// below the frame's top edge is inside.
 static void erase_old_place(screen_ctx *s, int32_t k)
 {
     int32_t sw = ui_state.screen_w, sh = ui_state.screen_h;
     auto [x1, y1, x2, y2] = body_box(ui_state.snap_x[k], ui_state.snap_y[k], ui_state.drag_w, ui_state.drag_h);
-    if (x1 > 2 && x2 < sw - 3 && y1 > 2 && y2 < sh - 3)
+    if (x1 >= WINDOWS_X && x2 < sw - SCREEN_EDGE && y1 >= SCREEN_EDGE && y2 < sh - SCREEN_EDGE)
         paint_dark_box(s, x1, y1, x2, y2);
     else
         paint_frame_with_box(s, sw, sh, x1, y1, x2, y2);
@@ -181,7 +149,10 @@ TESMOR_API z_sentakukuro(screen_ctx *s, int32_t, int32_t, int32_t)
         box r = outline_at(k, dx, dy, folded);
         z_haiiroi(s, 0, 0, 0);
         paint_outline4(s, r.x1, r.y1, r.x2, r.y2);
-        if (r.x1 < 3 || r.y1 < 23 || r.x2 > sw - 4 || r.y2 > sh - 4) paint_screen_frame(s);
+        // Bands that may have reached the rim, or at the top start less than
+        // two rows below the windows' first row.
+        if (r.x1 < WINDOWS_X || r.y1 < WINDOWS_Y + 2 || r.x2 > sw - SCREEN_EDGE - 1 || r.y2 > sh - SCREEN_EDGE - 1)
+            paint_screen_frame(s);
     }
 
     bool pressed = (ui_state.click_bits & BUTTON_BIT) != 0;

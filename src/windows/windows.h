@@ -1,7 +1,7 @@
 // Floating windows: what the window parts share. Every coordinate a script
 // passes for a window's content is relative to its client origin, the first
-// pixel of client_box(), 4 pixels right of and 19 below the frame's top-left
-// corner.
+// pixel of client_box(), CLIENT_DX pixels right of and CLIENT_DY below the
+// frame's top-left corner.
 #pragma once
 #include "draw/draw.h"
 #include "state/ui_state.h"
@@ -15,8 +15,8 @@ void win_fill(screen_ctx *screen, int32_t i, int32_t x, int32_t y, int32_t w, in
 void win_text(screen_ctx *screen, const char *text, int32_t i, int32_t x, int32_t y);
 
 // A button of window i: its face covers client (x, y) to (x + w, y + h), a
-// width or height of 0 meaning 63 or 15, and its label sits at (tx, ty) from
-// the face's corner. The caller has checked i.
+// width or height of 0 meaning BUTTON_W or BUTTON_H, and its label sits at
+// (tx, ty) from the face's corner. The caller has checked i.
 struct button {
     screen_ctx *screen;
     const char *label;
