@@ -24,7 +24,7 @@ struct host {
     int w = 160, h = 120;
     screen_kind kind = {};
     std::optional<RECT> met_through = {};    // a clip the library first meets the screen through
-    std::function<void(side &)> first = {};  // what the host does to its screen once, after that
+    std::function<void(side &)> first = {};  // what the host does to its screen once, after the library met it
 };
 
 // How many fills or texts each choice painted, by its name as the library's
@@ -61,8 +61,9 @@ inline void host_step(const host &row, side &p)
     if (row.between) row.between(p.s.ctx.buffer_dc);
 }
 
-// A learnt fill, then two learnt texts, each on a face of one colour painted
-// just before it, as every label stands.
+// A learnt fill, then two learnt texts, each text on a face of one colour
+// painted just before it, as every label stands; the host's step before
+// every call.
 inline learnt where_painted(side &p, const host &row)
 {
     EXPECT_TRUE(hooks::set_gdi_mode(p.h.module(), hooks::gdi_mode::counted));
@@ -132,6 +133,18 @@ inline constexpr reason_elsewhere reasons_not_by_a_host[] = {
                            "paths.FillsAtTheEndsOfTheCoordinateRangePaintAlike: the call's coordinates"},
 };
 
+// Whether this GDI takes GM_COMPATIBLE over a world transform (Wine does).
+inline bool compatible_mode_over_a_transform()
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    SetGraphicsMode(dc, GM_ADVANCED);
+    XFORM x = {2, 0, 0, 2, 3, 1};
+    SetWorldTransform(dc, &x);
+    bool taken = SetGraphicsMode(dc, GM_COMPATIBLE) && GetGraphicsMode(dc) == GM_COMPATIBLE;
+    DeleteDC(dc);
+    return taken;
+}
+
 // The catalogue. Rows that expect the same reason for the fill and the text
 // are screens the direct path cannot write at all; the rest differ in the
 // text alone, or in the fill alone.
@@ -194,6 +207,7 @@ inline std::vector<host> host_catalogue(host_objects &o)
         SelectPalette(dc, (HPALETTE)GetStockObject(DEFAULT_PALETTE), FALSE);
     };
     HBRUSH own_brush = (HBRUSH)GetStockObject(GRAY_BRUSH);
+    const char *over_a_transform = compatible_mode_over_a_transform() ? "ROWS_NOT_BOTTOM_UP" : "NOT_PIXEL_COORDINATES";
     std::vector<host> hosts = {
         // ---- the screen's bitmap and record
         {.what = "the contract's own screen"},
@@ -210,7 +224,8 @@ inline std::vector<host> host_catalogue(host_objects &o)
         {.what = "a top-down section met through its middle row", .fill = "ROWS_NOT_BOTTOM_UP",
          .text = "ROWS_NOT_BOTTOM_UP", .h = 121, .kind = {.top_down = true}, .met_through = RECT{0, 60, 160, 62}},
         {.what = "a screen one row high", .h = 1},
-        {.what = "a 32-bit section", .fill = "NOT_THE_SCREENS_DIB", .text = "NOT_THE_SCREENS_DIB", .kind = {.bits = 32}},
+        {.what = "a 32-bit section", .fill = "NOT_THE_SCREENS_DIB", .text = "NOT_THE_SCREENS_DIB",
+         .kind = {.bits = 32}},
         {.what = "a device-dependent bitmap", .fill = "NOT_THE_SCREENS_DIB", .text = "NOT_THE_SCREENS_DIB",
          .kind = {.ddb = true}},
         {.what = "a wide screen", .w = 1040},
@@ -275,10 +290,10 @@ inline std::vector<host> host_catalogue(host_objects &o)
         {.what = "a world shift in y", .between = transform(1, 0, 0, 1, 0, 3), .fill = "NOT_PIXEL_COORDINATES",
          .text = "NOT_PIXEL_COORDINATES"},
         {.what = "GM_ADVANCED, no transform", .between = transform(1, 0, 0, 1, 0, 0)},
-        // Windows refuses the mode while the transform stands. Wine takes
-        // it, says GM_COMPATIBLE and goes on transforming: what finds it
-        // then is the look at the row order, which GDI answers through the
-        // transform.
+        // Windows keeps GM_ADVANCED while the transform stands. A GDI that
+        // takes the mode says GM_COMPATIBLE and goes on transforming: what
+        // finds it then is the look at the row order, which GDI answers
+        // through the transform.
         {.what = "GM_COMPATIBLE asked for over a world transform",
          .between =
              [](HDC dc) {
@@ -287,7 +302,7 @@ inline std::vector<host> host_catalogue(host_objects &o)
                  SetWorldTransform(dc, &x);
                  SetGraphicsMode(dc, GM_COMPATIBLE);
              },
-         .fill = "ROWS_NOT_BOTTOM_UP", .text = "ROWS_NOT_BOTTOM_UP"},
+         .fill = over_a_transform, .text = over_a_transform},
         {.what = "a transform set and taken back",
          .between =
              [](HDC dc) {

@@ -37,7 +37,8 @@ TEST_F(hostile, EveryReasonForGdiHasAHostThatMakesItFire)
     std::set<std::string> elsewhere;
     for (const reason_elsewhere &r : reasons_not_by_a_host) {
         EXPECT_TRUE(table.count(r.reason)) << r.reason << ": not in the library's table";
-        EXPECT_FALSE(expected.count(r.reason)) << r.reason << ": a host row makes it fire, so it needs no test elsewhere";
+        EXPECT_FALSE(expected.count(r.reason))
+            << r.reason << ": a host row makes it fire, so it needs no test elsewhere (" << r.fired_by << ")";
         elsewhere.insert(r.reason);
     }
     for (const std::string &name : table)
