@@ -12,9 +12,7 @@ TEST_F(hostile, HostsOfEveryKindPaintBothPathsAlike)
     host_objects objects;
     std::vector<host> hosts = host_catalogue(objects);
     std::mt19937 rng(23);
-    for (const host &row : hosts) {
-        paint_through(row, rng);
-    }
+    for (const host &row : hosts) paint_through(row, rng);
     fast.reset();
     gdi.reset();
 }
