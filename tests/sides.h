@@ -279,7 +279,6 @@ inline void run(side &p, const call &c)
     }
 }
 
-// A Tahoma font of this pixel height, binary (not smoothed), as tweak changes it.
 // A text of n letters, a to z and again.
 inline std::string letters(int n)
 {
@@ -288,6 +287,7 @@ inline std::string letters(int n)
     return t;
 }
 
+// A Tahoma font of this pixel height, binary (not smoothed), as tweak changes it.
 inline HFONT font_with(int height, const std::function<void(LOGFONTA &)> &tweak = {})
 {
     LOGFONTA lf{};

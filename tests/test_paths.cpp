@@ -10,7 +10,7 @@
 #include <string>
 
 #include "hooks.h"
-#include "sides.h"
+#include "hosts.h"
 
 TEST_F(paths, RandomSequencesOfEveryPaintingExportPaintTheSame)
 {
@@ -256,234 +256,20 @@ TEST_F(paths, EachFillAndTextIsCountedByTheReasonThatPaintedIt)
     EXPECT_EQ(counted(p, [&] { p.h.stream("z_boxf", {1, 1, 5, 5}); }), (counts{{"PAINT_DIRECT", {1, 0}}}));
     EXPECT_EQ(counted(p, [&] { p.h.stream("z_mes", {"Counted", 1, 1}); }), (counts{{"TEXT_NOT_LEARNT", {0, 1}}}));
     EXPECT_EQ(counted(p, [&] { p.h.stream("z_mes", {"Counted", 1, 1}); }), (counts{{"PAINT_DIRECT", {0, 1}}}));
+    // What the call itself brings, whatever the host: a text longer than is
+    // kept, a place GDI does not keep exactly.
+    const std::string too_long = letters(256);
+    EXPECT_EQ(counted(p, [&] { p.h.stream("z_mes", {too_long.c_str(), 1, 1}); }), (counts{{"TEXT_TOO_LONG", {0, 1}}}));
+    EXPECT_EQ(counted(p, [&] { p.h.stream("z_mes", {"Counted", 1 << 27, 1}); }),
+              (counts{{"BEYOND_EXACT_RANGE", {0, 1}}}));
+    EXPECT_EQ(counted(p, [&] { p.h.stream("z_boxf", {1, -(1 << 27), 5, 5}); }),
+              (counts{{"BEYOND_EXACT_RANGE", {1, 0}}}));
     p.h.call("z_color", &p.s.ctx, -1, 3, 0);
     EXPECT_EQ(counted(p, [&] { p.h.stream("z_lline", {1, 1, 9, 9}); }), (counts{{"PALETTE_COLOUR", {4, 0}}}));
     side &g = *gdi;
     g.h.call("z_siroiro", &g.s.ctx);
     EXPECT_EQ(counted(g, [&] { g.h.stream("z_boxf", {1, 1, 5, 5}), g.h.stream("z_mes", {"Counted", 1, 1}); }),
               (counts{{"SWITCHED_OFF", {1, 1}}}));
-}
-
-// ---- hosts of every kind -------------------------------------------------------------------
-// Screens and DC states a real host can have, beyond what the host contract
-// asks for. Through each, random calls must paint both paths alike, pixel for
-// pixel after every call; and a fill and a text that has been learnt must
-// go where the table says: to GDI, or written directly where that is
-// provably the same.
-
-// Where a learnt fill and a learnt text of one call went: to GDI or not.
-static reached_gdi where_painted(side &p, const std::function<void(HDC)> &between)
-{
-    EXPECT_TRUE(hooks::set_gdi_mode(p.h.module(), hooks::gdi_mode::counted));
-    HDC dc = p.s.ctx.buffer_dc;
-    between(dc);
-    p.h.call("z_siroiro", &p.s.ctx);
-    between(dc);
-    hooks::counts = {};
-    p.h.stream("z_boxf", {30, 30, 40, 40});
-    long fills = hooks::counts.fills;
-    // Each text stands on a face of one colour painted just before it, as
-    // every label does.
-    auto label = [&](const char *t) {
-        between(dc);
-        p.h.call("z_haiiroii", &p.s.ctx);
-        between(dc);
-        p.h.stream("z_boxf", {20, 20, 150, 60});
-        between(dc);
-        p.h.call("z_kuroiro", &p.s.ctx);
-        between(dc);
-        long before = hooks::counts.texts;
-        p.h.stream("z_mes", {t, 30, 30});
-        return hooks::counts.texts - before;
-    };
-    long texts = 0;
-    for (const char *t : {"Edit", " OK go"}) {
-        label(t);  // met
-        label(t);  // learnt
-        texts += label(t);
-    }
-    hooks::set_gdi_mode(p.h.module(), hooks::gdi_mode::real);
-    return {fills, texts};
-}
-
-TEST_F(paths, HostsOfEveryKindPaintBothPathsAlike)
-{
-    HFONT underlined = font_with(13, [](LOGFONTA &lf) { lf.lfUnderline = TRUE; });
-    HFONT struck = font_with(13, [](LOGFONTA &lf) { lf.lfStrikeOut = TRUE; });
-    HFONT turned = font_with(13, [](LOGFONTA &lf) { lf.lfEscapement = lf.lfOrientation = 900; });
-    HFONT grey = font_with(17, [](LOGFONTA &lf) { lf.lfQuality = ANTIALIASED_QUALITY; });
-    HFONT cleartype = font_with(20, [](LOGFONTA &lf) { lf.lfQuality = CLEARTYPE_QUALITY; });
-    HFONT japanese = font_with(18, [](LOGFONTA &lf) {
-        lf.lfCharSet = SHIFTJIS_CHARSET;
-        lf.lfQuality = ANTIALIASED_QUALITY;
-        strcpy(lf.lfFaceName, "VL PGothic");
-    });
-    auto transform = [](float m11, float m12, float m21, float m22, float dx, float dy) {
-        return [=](HDC dc) {
-            SetGraphicsMode(dc, GM_ADVANCED);
-            XFORM x = {m11, m12, m21, m22, dx, dy};
-            SetWorldTransform(dc, &x);
-        };
-    };
-    auto align = [](UINT a) { return [a](HDC dc) { SetTextAlign(dc, a); }; };
-    auto justify = [](int extra, int breaks) { return [=](HDC dc) { SetTextJustification(dc, extra, breaks); }; };
-    struct hostile {
-        std::string what;
-        std::function<void(HDC)> between;  // what the host does to its DC before each call
-        bool fills_direct, texts_direct;
-        int w = 160;
-        screen_kind kind{};
-        std::function<void(screen_ctx &)> record = {};  // what the host does to its record
-        std::function<void(HDC)> first = {};            // the DC as the library first meets it
-        int h = 120;
-    };
-    auto nothing = [](HDC) {};
-    std::vector<hostile> hosts = {
-        {"the contract's own screen", nothing, true, true},
-        {"rows padded to whole words", nothing, false, false, 158},
-        // 159 pixels of 3 bytes make rows of 480 bytes, as 160 would unpadded.
-        {"a record one pixel wider than its padded bitmap", nothing, false, false, 159, {},
-         [](screen_ctx &c) { c.size_x = 160; }},
-        // Its first row in memory is at the same place whatever the row length.
-        {"rows padded, met through the first row in memory", nothing, false, false, 158, {}, {},
-         [](HDC dc) {
-             HRGN r = CreateRectRgn(0, 119, 158, 120);
-             SelectClipRgn(dc, r);
-             DeleteObject(r);
-         }},
-        {"a top-down section", nothing, false, false, 160, {24, true, false}},
-        // Its middle row is the same row either way up.
-        {"a top-down section met through its middle row", nothing, false, false, 160, {24, true, false}, {},
-         [](HDC dc) {
-             HRGN r = CreateRectRgn(0, 60, 160, 62);
-             SelectClipRgn(dc, r);
-             DeleteObject(r);
-         },
-         121},
-        {"a screen one row high", nothing, true, true, 160, {}, {}, {}, 1},
-        {"a 32-bit section", nothing, false, false, 160, {32, false, false}},
-        {"a device-dependent bitmap", nothing, false, false, 160, {24, false, true}},
-        {"a wide screen", nothing, true, true, 1040},
-        {"MM_ANISOTROPIC",
-         [](HDC dc) {
-             SetMapMode(dc, MM_ANISOTROPIC);
-             SetWindowExtEx(dc, 2, 2, nullptr);
-             SetViewportExtEx(dc, 3, 3, nullptr);
-         },
-         false, false},
-        {"MM_LOMETRIC", [](HDC dc) { SetMapMode(dc, MM_LOMETRIC); }, false, false},
-        {"a window origin in x", [](HDC dc) { SetWindowOrgEx(dc, 3, 0, nullptr); }, false, false},
-        {"a window origin in y", [](HDC dc) { SetWindowOrgEx(dc, 0, 2, nullptr); }, false, false},
-        {"a viewport origin in x", [](HDC dc) { SetViewportOrgEx(dc, 5, 0, nullptr); }, false, false},
-        {"a viewport origin in y", [](HDC dc) { SetViewportOrgEx(dc, 0, 4, nullptr); }, false, false},
-        {"a world scale in x", transform(2, 0, 0, 1, 0, 0), false, false},
-        {"a world scale in y", transform(1, 0, 0, 2, 0, 0), false, false},
-        {"a world shear", transform(1, 0.5f, 0, 1, 0, 0), false, false},
-        {"a world shift in x", transform(1, 0, 0, 1, 7, 0), false, false},
-        {"a world shift in y", transform(1, 0, 0, 1, 0, 3), false, false},
-        {"GM_ADVANCED, no transform", transform(1, 0, 0, 1, 0, 0), true, true},
-        {"a mirrored layout", [](HDC dc) { SetLayout(dc, LAYOUT_RTL); }, false, false},
-        {"a simple clip region",
-         [](HDC dc) {
-             HRGN r = CreateRectRgn(10, 12, 150, 100);
-             SelectClipRgn(dc, r);
-             DeleteObject(r);
-         },
-         true, true},
-        {"a complex clip region",
-         [](HDC dc) {
-             HRGN a = CreateRectRgn(0, 0, 60, 50), b = CreateRectRgn(35, 35, 150, 110);
-             CombineRgn(a, a, b, RGN_OR);
-             SelectClipRgn(dc, a);
-             DeleteObject(a);
-             DeleteObject(b);
-         },
-         false, false},
-        {"a meta region",
-         [](HDC dc) {
-             HRGN r = CreateRectRgn(5, 8, 120, 90);
-             SelectClipRgn(dc, r);
-             SetMetaRgn(dc);
-             DeleteObject(r);
-         },
-         false, false},
-        {"the host paints with GDI between calls",
-         [](HDC dc) {
-             static std::map<HDC, int> times;  // each side's DC alike
-             int n = 13 * times[dc]++;
-             HBRUSH b = CreateSolidBrush(RGB(n * 40 % 256, 99, 7));
-             RECT r = {n % 150, n % 110, n % 150 + 17, n % 110 + 9};
-             FillRect(dc, &r, b);
-             DeleteObject(b);
-         },
-         true, true},
-        {"SetBkMode(OPAQUE)", [](HDC dc) { SetBkMode(dc, OPAQUE); }, true, false},
-        {"TA_CENTER", align(TA_CENTER), true, false},
-        {"TA_RIGHT", align(TA_RIGHT), true, false},
-        {"TA_BOTTOM", align(TA_BOTTOM), true, false},
-        {"TA_BASELINE", align(TA_BASELINE), true, false},
-        {"TA_UPDATECP", align(TA_UPDATECP), true, false},
-        {"TA_RTLREADING", align(TA_RTLREADING), true, false},
-        {"SetTextCharacterExtra", [](HDC dc) { SetTextCharacterExtra(dc, 2); }, true, false},
-        {"an escapement", [turned](HDC dc) { SelectObject(dc, turned); }, true, false},
-        {"a smoothed font", [grey](HDC dc) { SelectObject(dc, grey); }, true, true},
-        {"a ClearType font", [cleartype](HDC dc) { SelectObject(dc, cleartype); }, true, true},
-        {"a smoothed Japanese font", [japanese](HDC dc) { SelectObject(dc, japanese); }, true, true},
-        {"a justification", justify(3, 3), true, false},
-        {"a justification's remainder", justify(2, 5), true, false},
-        {"a justification taken back", justify(0, 0), true, true},
-    };
-    for (int rop = R2_BLACK; rop <= R2_WHITE; rop++)
-        for (HFONT f : {underlined, struck})
-            hosts.push_back({std::string(f == underlined ? "underlined" : "struck out") + " under ROP2 " +
-                                 std::to_string(rop),
-                             [f, rop](HDC dc) {
-                                 SelectObject(dc, f);
-                                 SetROP2(dc, rop);
-                             },
-                             true, rop == R2_COPYPEN});
-    hosts.push_back({"a plain font under R2_XORPEN", [](HDC dc) { SetROP2(dc, R2_XORPEN); }, true, true});
-
-    std::mt19937 rng(23);
-    for (const hostile &host : hosts) {
-        make_sides(host.w, host.h, host.kind);
-        // The library has met the screen before the host changed it: what
-        // it learnt then must not stand in for what it must ask now.
-        both([&](side &p) {
-            if (host.first) host.first(p.s.ctx.buffer_dc);
-            p.h.call("z_siroiro", &p.s.ctx);
-            p.h.stream("z_boxf", {0, 0, 1, 1});
-            p.h.call("z_aoiro", &p.s.ctx);
-            p.h.stream("z_boxf", {0, 40, host.w - 1, 70});
-            SelectClipRgn(p.s.ctx.buffer_dc, nullptr);
-        });
-        ASSERT_EQ(differing(), 0) << host.what << ": as first met";
-        if (host.record) both([&](side &p) { host.record(p.s.ctx); });
-        for (int step = 0; step < 150; step++) {
-            call c = random_call(rng);
-            both([&](side &p) {
-                host.between(p.s.ctx.buffer_dc);
-                run(p, c);
-            });
-            ASSERT_EQ(differing(), 0) << host.what << ", step " << step << ": " << c.name;
-        }
-        reached_gdi r = where_painted(*fast, host.between);
-        where_painted(*gdi, host.between);
-        EXPECT_EQ(r.fills, host.fills_direct ? 0 : 1) << host.what << ": the fill";
-        EXPECT_EQ(r.texts, host.texts_direct ? 0 : 2) << host.what << ": the texts";
-        // Wide fills, where the rows are written once and copied.
-        both([&](side &p) {
-            host.between(p.s.ctx.buffer_dc);
-            p.h.call("z_akairo", &p.s.ctx);
-            for (int32_t w : {63, 64, 65, 511, 512, 513, 1030})
-                for (int32_t x : {0, 1, 3})
-                    p.h.stream("z_boxf", {x, w % 100, x + w - 1, w % 100 + 2});
-        });
-        EXPECT_EQ(differing(), 0) << host.what << ": wide fills";
-    }
-    fast.reset();
-    gdi.reset();
-    for (HFONT f : {underlined, struck, turned, grey, cleartype, japanese}) DeleteObject(f);
 }
 
 // ---- records, bitmaps, fonts and brushes that change under the library -----------------------
@@ -508,16 +294,16 @@ TEST_F(paths, ARecordOrBitmapChangedBetweenCallsPaintsAsGdiPaints)
     struct change {
         const char *what;
         std::function<void(side &, mine &)> make, undo;
-        bool direct;
+        const char *fill;  // what paints a learnt fill
     } changes[] = {
         {"pixels repointed", [](side &p, mine &m) { p.s.ctx.pixels = m.stray.data(); },
-         [](side &p, mine &) { p.s.ctx.pixels = p.s.bits; }, false},
+         [](side &p, mine &) { p.s.ctx.pixels = p.s.bits; }, "NOT_THE_SCREENS_DIB"},
         {"a record narrower than its bitmap", [](side &p, mine &) { p.s.ctx.size_x = 120; },
-         [](side &p, mine &) { p.s.ctx.size_x = 160; }, false},
+         [](side &p, mine &) { p.s.ctx.size_x = 160; }, "NOT_THE_SCREENS_DIB"},
         {"a record lower than its bitmap", [](side &p, mine &) { p.s.ctx.size_y = 100; },
-         [](side &p, mine &) { p.s.ctx.size_y = 120; }, false},
+         [](side &p, mine &) { p.s.ctx.size_y = 120; }, "NOT_THE_SCREENS_DIB"},
         {"another bitmap selected", [](side &p, mine &m) { SelectObject(p.s.ctx.buffer_dc, m.bitmap); },
-         [](side &p, mine &) { SelectObject(p.s.ctx.buffer_dc, p.s.bitmap); }, false},
+         [](side &p, mine &) { SelectObject(p.s.ctx.buffer_dc, p.s.bitmap); }, "NOT_THE_SCREENS_DIB"},
         {"another bitmap selected, the record with it",
          [](side &p, mine &m) {
              SelectObject(p.s.ctx.buffer_dc, m.bitmap);
@@ -527,7 +313,7 @@ TEST_F(paths, ARecordOrBitmapChangedBetweenCallsPaintsAsGdiPaints)
              SelectObject(p.s.ctx.buffer_dc, p.s.bitmap);
              p.s.ctx.pixels = p.s.bits;
          },
-         true},
+         "PAINT_DIRECT"},
     };
     std::mt19937 rng(5);
     for (const change &c : changes) {
@@ -536,9 +322,10 @@ TEST_F(paths, ARecordOrBitmapChangedBetweenCallsPaintsAsGdiPaints)
             p.h.stream("z_boxf", {0, 0, 20, 20});  // what the library learns of the screen
         });
         both([&](side &p) { c.make(p, mine_of(p)); });
-        reached_gdi r = where_painted(*fast, [](HDC) {});
-        where_painted(*gdi, [](HDC) {});
-        EXPECT_EQ(r.fills, c.direct ? 0 : 1) << c.what;
+        learnt r = where_painted(*fast, host{.what = c.what});
+        where_painted(*gdi, host{.what = c.what});
+        EXPECT_EQ(r.fill, (by_choice{{c.fill, 1}})) << c.what;
+        EXPECT_EQ(r.gdi_fills, strcmp(c.fill, "PAINT_DIRECT") ? 1 : 0) << c.what;
         const std::vector<uint8_t> untouched(own[0].stray.size(), 0x77);
         for (int step = 0; step < 100; step++) {
             call k = random_call(rng);
@@ -817,7 +604,9 @@ TEST_F(paths, FillsAtTheEndsOfTheCoordinateRangePaintAlike)
     for (auto &b : boxes) {
         both([](side &p) { p.s.clear(UNTOUCHED); });
         hooks::counts = {};
-        both([&](side &p) { p.h.stream("z_boxf", {b.x1, b.y1, b.x2, b.y2}); });
+        choices c = choices_of(*fast, [&] { both([&](side &p) { p.h.stream("z_boxf", {b.x1, b.y1, b.x2, b.y2}); }); });
+        EXPECT_EQ(c.fills, (by_choice{{b.direct ? "PAINT_DIRECT" : "BEYOND_EXACT_RANGE", 1}}))
+            << b.x1 << "," << b.y1 << " - " << b.x2 << "," << b.y2;
         EXPECT_EQ(hooks::counts.fills, b.direct ? 0 : 1) << b.x1 << "," << b.y1 << " - " << b.x2 << "," << b.y2;
         EXPECT_EQ(differing(), 0) << b.x1 << "," << b.y1 << " - " << b.x2 << "," << b.y2;
     }
