@@ -133,23 +133,19 @@ inline constexpr reason_elsewhere reasons_not_by_a_host[] = {
                            "paths.FillsAtTheEndsOfTheCoordinateRangePaintAlike: the call's coordinates"},
 };
 
-// Whether this GDI takes GM_COMPATIBLE over a world transform (Wine does).
-inline bool compatible_mode_over_a_transform()
-{
-    HDC dc = CreateCompatibleDC(nullptr);
-    SetGraphicsMode(dc, GM_ADVANCED);
-    XFORM x = {2, 0, 0, 2, 3, 1};
-    SetWorldTransform(dc, &x);
-    bool taken = SetGraphicsMode(dc, GM_COMPATIBLE) && GetGraphicsMode(dc) == GM_COMPATIBLE;
-    DeleteDC(dc);
-    return taken;
-}
-
 // The catalogue. Rows that expect the same reason for the fill and the text
 // are screens the direct path cannot write at all; the rest differ in the
 // text alone, or in the fill alone.
 inline std::vector<host> host_catalogue(host_objects &o)
 {
+    auto compatible_over = [](float m11, float m22, float dx, float dy) {
+        return [=](HDC dc) {
+            SetGraphicsMode(dc, GM_ADVANCED);
+            XFORM x = {m11, 0, 0, m22, dx, dy};
+            SetWorldTransform(dc, &x);
+            SetGraphicsMode(dc, GM_COMPATIBLE);
+        };
+    };
     HFONT underlined = o.font(13, [](LOGFONTA &lf) { lf.lfUnderline = TRUE; });
     HFONT struck = o.font(13, [](LOGFONTA &lf) { lf.lfStrikeOut = TRUE; });
     HFONT turned = o.font(13, [](LOGFONTA &lf) { lf.lfEscapement = lf.lfOrientation = 900; });
@@ -207,7 +203,6 @@ inline std::vector<host> host_catalogue(host_objects &o)
         SelectPalette(dc, (HPALETTE)GetStockObject(DEFAULT_PALETTE), FALSE);
     };
     HBRUSH own_brush = (HBRUSH)GetStockObject(GRAY_BRUSH);
-    const char *over_a_transform = compatible_mode_over_a_transform() ? "ROWS_NOT_BOTTOM_UP" : "NOT_PIXEL_COORDINATES";
     std::vector<host> hosts = {
         // ---- the screen's bitmap and record
         {.what = "the contract's own screen"},
@@ -291,18 +286,15 @@ inline std::vector<host> host_catalogue(host_objects &o)
          .text = "NOT_PIXEL_COORDINATES"},
         {.what = "GM_ADVANCED, no transform", .between = transform(1, 0, 0, 1, 0, 0)},
         // Windows keeps GM_ADVANCED while the transform stands. A GDI that
-        // takes the mode says GM_COMPATIBLE and goes on transforming: what
-        // finds it then is the look at the row order, which GDI answers
-        // through the transform.
+        // takes the mode (Wine does) says GM_COMPATIBLE and goes on
+        // transforming; on a screen one row high no look at the row order
+        // stands in for the question.
         {.what = "GM_COMPATIBLE asked for over a world transform",
-         .between =
-             [](HDC dc) {
-                 SetGraphicsMode(dc, GM_ADVANCED);
-                 XFORM x = {2, 0, 0, 2, 3, 1};
-                 SetWorldTransform(dc, &x);
-                 SetGraphicsMode(dc, GM_COMPATIBLE);
-             },
-         .fill = over_a_transform, .text = over_a_transform},
+         .between = compatible_over(2, 2, 3, 1),
+         .fill = "NOT_PIXEL_COORDINATES", .text = "NOT_PIXEL_COORDINATES"},
+        {.what = "GM_COMPATIBLE asked for over a shift, one row high",
+         .between = compatible_over(1, 1, 3, 0),
+         .fill = "NOT_PIXEL_COORDINATES", .text = "NOT_PIXEL_COORDINATES", .h = 1},
         {.what = "a transform set and taken back",
          .between =
              [](HDC dc) {

@@ -116,11 +116,12 @@ static bool coordinates_are_pixels(HDC dc)
     if (GetMapMode(dc) != MM_TEXT || GetLayout(dc) != 0) return false;
     if (!GetWindowOrgEx(dc, &window) || !GetViewportOrgEx(dc, &viewport)) return false;
     if (window.x || window.y || viewport.x || viewport.y) return false;
+    // The transform is asked in either mode: a GDI may take GM_COMPATIBLE
+    // over a world transform, say GM_COMPATIBLE and go on transforming.
     int mode = GetGraphicsMode(dc);
-    if (mode == GM_COMPATIBLE) return true;  // no world transform in this mode
     XFORM x;
-    return mode == GM_ADVANCED && GetWorldTransform(dc, &x) && x.eM11 == 1.0f && x.eM12 == 0.0f &&
-           x.eM21 == 0.0f && x.eM22 == 1.0f && x.eDx == 0.0f && x.eDy == 0.0f;
+    return (mode == GM_COMPATIBLE || mode == GM_ADVANCED) && GetWorldTransform(dc, &x) && x.eM11 == 1.0f &&
+           x.eM12 == 0.0f && x.eM21 == 0.0f && x.eM22 == 1.0f && x.eDx == 0.0f && x.eDy == 0.0f;
 }
 
 // Narrows r's rectangle to the DC's clip region; false for a region that is
