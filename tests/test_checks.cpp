@@ -209,13 +209,13 @@ static void two_choices(checked &c, bool reset)
     for (int k = 0; k < 60; k++) { c.frame(390, 290); bars(); }
 }
 
-static var_desc no_data{};
+static var_desc no_data{};  // a variable whose data pointer is null
 
 // A drag's frame 3 without z_sentaku.
 static const std::string OUTLINE_MISSING_4 =
     "tesmor: frame 4, call 1: z_aDDbT(var, var, var, var, var, var): outline-missing frame 3 had no z_sentaku; no "
     "drag outline was drawn in it, and a drop moves the window only by the travel the latest z_sentaku kept; call "
-    "z_sentaku in every frame, after the last window\n";  // a variable whose data pointer is null
+    "z_sentaku in every frame, after the last window\n";
 
 TEST(checks, EachMistakeGivesItsLineAndDoneRightNone)
 {

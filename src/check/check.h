@@ -1,8 +1,14 @@
 // Checks for script authors: with TESMOR_CHECK set when the library loads,
 // every call from the host passes through checked_call() (exports.cpp),
 // which follows the frame order and reports each mistake the library
-// otherwise absorbs in silence, one line a finding. The rules and their IDs
-// are in check.cpp, documented in docs/checks.md.
+// otherwise absorbs in silence, one line a finding. Each idea has its file:
+//   findings.cpp  where findings go (TESMOR_CHECK) and the line of one
+//   relay.cpp     the call relay: checked_call() and the call it watches
+//   records.cpp   what a record is: a screen or an arg_stream, asked before the call
+//   rules.h       the rules, one row each with its ID and texts (docs/checks.md)
+//   rules.cpp     the rules that look at a call alone
+//   order.cpp     the frame-order machine and its rules
+//   repeats.cpp   a finding met again, counted and summed up
 #pragma once
 #include "host/host.h"
 
