@@ -78,8 +78,6 @@ static bool dib_of_the_screen(HDC dc, const screen_ctx *s)
            ds.dsBm.bmHeight == s->size_y && (int64_t)ds.dsBm.bmWidthBytes == 3 * (int64_t)s->size_x;
 }
 
-enum row_order { BOTTOM_UP, TOP_DOWN, UNKNOWN };
-
 // Which way up GDI lays the bitmap's rows, told by GDI itself: one pixel
 // inside the clip box r is set in memory where a bottom-up bitmap keeps it,
 // GDI is asked what it sees there, and the bytes go back as they were. The
@@ -87,7 +85,7 @@ enum row_order { BOTTOM_UP, TOP_DOWN, UNKNOWN };
 // positive, and a bitmap made again the other way up may be described to
 // the byte as the one before it. So it is asked in every call, at the cost
 // of one GetPixel.
-static row_order order_of_rows(HDC dc, const raster &r)
+row_order order_of_rows(HDC dc, const raster &r)
 {
     int32_t x = r.x0, y = r.y0;
     if (y == r.h - 1 - y) y++;  // the middle row is the same row either way up

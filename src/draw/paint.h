@@ -74,6 +74,12 @@ paint_choice fill_choice(screen_ctx *screen, const RECT &r, const uint32_t *pend
 paint_choice text_choice(screen_ctx *screen, int32_t x, int32_t y, const char *text, int n, bool transparent_due,
                          const raster **px, text_plan *plan, COLORREF *colour);
 
+// Which way up GDI lays a bitmap's rows, told by GDI itself: one pixel
+// inside r's clip box is set where a bottom-up bitmap keeps it, and GDI is
+// asked what it sees there (the checks ask it too, screen_rules.cpp).
+enum row_order { BOTTOM_UP, TOP_DOWN, UNKNOWN };
+row_order order_of_rows(HDC dc, const raster &r);
+
 // Colour calls report the brush and pen they make together, and the brushes
 // they delete; brush_is says whether the pair is the library's own, of the
 // colour.
