@@ -181,12 +181,13 @@ static void handle_deleted(void *h, void *caller)
     }
 #define GDI_HOOK_ON(dc, ...) GDI_HOOK_KEYED(dc, -1, __VA_ARGS__)
 #define GDI_HOOK(...) GDI_HOOK_ON(nullptr, __VA_ARGS__)
-// What a colour is made of fails by the colour (or the mode) it is asked
-// for, on whichever path and whenever in the call it is made: the library
-// makes a call's brush and pen once, at the call's end, when it writes the
-// pixels itself, and through GDI before each fill, so the two paths make
-// them different times. A colour that cannot be made in a call then cannot
-// be made on either path.
+// What a colour is made of (a brush, a pen, a text colour, a background
+// mode) fails by the colour or the mode it is asked for, on whichever path
+// and whenever in the call it is made: the library makes a call's colour
+// once, at the call's end, when it writes the pixels itself, and through
+// GDI before each fill or text, so the two paths make them at different
+// times. A colour that cannot be made in a call then cannot be made on
+// either path.
 static long colour_key(uint32_t colour) { return (long)(colour & 0x7FFFFFFF); }
 #define NOTHING (void)caller
 
@@ -200,7 +201,8 @@ GDI_HOOK(BOOL, DeleteObject, (HGDIOBJ a), (a), TRUE, other, 0, FALSE, if (result
 GDI_HOOK(UINT, RealizePalette, (HDC a), (a), 0, other, SHARED, GDI_ERROR, NOTHING)
 GDI_HOOK(HPALETTE, SelectPalette, (HDC a, HPALETTE b, BOOL c), (a, b, c), 0, other, SHARED, 0, NOTHING)
 GDI_HOOK_KEYED(a, b, int, SetBkMode, (HDC a, int b), (a, b), TRANSPARENT, other, SHARED, 0, NOTHING)
-GDI_HOOK_ON(a, COLORREF, SetTextColor, (HDC a, COLORREF b), (a, b), 0, other, SHARED, CLR_INVALID, NOTHING)
+GDI_HOOK_KEYED(a, colour_key(b), COLORREF, SetTextColor, (HDC a, COLORREF b), (a, b), 0, other, SHARED, CLR_INVALID,
+               NOTHING)
 GDI_HOOK_ON(a, BOOL, TextOutA, (HDC a, int b, int c, LPCSTR d, int e), (a, b, c, d, e), TRUE, texts, PAINT, FALSE, NOTHING)
 GDI_HOOK(int, FillRect, (HDC a, const RECT *b, HBRUSH c), (a, b, c), 1, fills, PAINT, 0, NOTHING)
 GDI_HOOK(HDC, GetDC, (HWND a), (a), 0x3000, other, SHARED, 0, NOTHING)

@@ -49,10 +49,10 @@ bool count_heap(HMODULE library, bool on);
 // library made itself (the raster path's scratch) is a QUERY whatever the
 // function, counted apart from the same function's calls on the host's DCs
 // and named with " (own DC)": so the scratch's calls never shift which of
-// the host's calls fail. A brush, a pen or a background mode fails by what
-// it is asked for, not by its place (its colour, its mode): the paths make
-// them at different times of a call, and a colour that cannot be made in a
-// call cannot be made on either.
+// the host's calls fail. A brush, a pen, a text colour or a background
+// mode fails by what it is asked for, not by its place (its colour, its
+// mode): the paths make them at different times of a call, and a colour
+// that cannot be made in a call cannot be made on either.
 enum fault_kind : unsigned {
     SHARED = 1,  // what both paint paths call alike: brushes and pens, BitBlt, GetDC, palettes, text colour
     QUERY = 2,   // what only the raster path asks or makes: DC queries, its scratch DC and DIB, calls on it
@@ -71,7 +71,7 @@ void plan_faults(const fault_plan &plan);
 struct fault_report {
     long calls = 0, faults = 0;
     long foreign_deletes = 0;  // deleted a handle it did not make, or deleted one twice
-    long colour_faults = 0;    // of them, brushes, pens and background modes that could not be made
+    long colour_faults = 0;    // of them, brushes, pens, text colours and background modes not made
 };
 const fault_report &faults_so_far();
 // The report, the counts by function and the handles known to be the

@@ -4,12 +4,13 @@
 //
 // Inside one call, only the last colour's brush and pen can ever be seen:
 // the host looks at a record when the call returns or when the library
-// calls back into it, and GDI reads the brush only in a FillRect. So a
-// colour call sets cur_color and the text colour at once and leaves the
-// brush, the pen and the background mode pending; they are made at the
-// first of the call's end (the entries of exports.cpp), a call back into
-// the host (stream.cpp) or a GDI fill or text on the screen (gdi.cpp).
-// Direct writes read the pending colour. A painter whose call ends on the
+// calls back into it, and GDI reads the brush, the text colour and the
+// background mode only in a FillRect or a TextOutA. So a colour call sets
+// cur_color at once and leaves the rest pending: the brush, the pen, the
+// text colour and the background mode are made and set at the first of the
+// call's end (the entries of exports.cpp), a call back into the host
+// (host.h) or a GDI fill or text on the screen (gdi.cpp). Direct writes
+// read the pending colour. A painter whose call ends on the
 // colour the record held before, in the library's own brush and pen, makes
 // nothing at all; the script's own colour call (the call's export is the
 // colour export itself) makes both anew, as it always did.
@@ -38,6 +39,7 @@ static void make_colour(int k)
     pending[k].screen = nullptr;
     colours_pending = pending[0].screen || pending[1].screen;
     SetBkMode(screen->buffer_dc, TRANSPARENT);
+    SetTextColor(screen->buffer_dc, value);
     if (!asked && brush_is(screen->fill_brush, screen->line_pen, value)) return;  // made already
     if (screen->fill_brush) {
         brush_deleted(screen->fill_brush);
@@ -80,7 +82,6 @@ static int32_t set_colour(screen_ctx *screen, int32_t r, int32_t g, int32_t b, c
     uint32_t value = r == -1 ? PALETTE_FORM | ((uint32_t)g & 0xFFFFu)
                              : ((uint32_t)r & 0xFFu) | ((uint32_t)g & 0xFFu) << 8 | ((uint32_t)b & 0xFFu) << 16;
     screen->cur_color = (int32_t)value;
-    SetTextColor(screen->buffer_dc, value);
     int k = 0;
     while (k < PENDING_SLOTS && pending[k].screen != screen) k++;
     if (k == PENDING_SLOTS) {  // a new screen this call: a free slot, or the first made now to free it

@@ -62,13 +62,13 @@ void draw_text(screen_ctx *screen, int32_t x, int32_t y, const char *text)
     COLORREF colour;
     uint32_t set;
     bool pending = colour_pending(screen, &set);
-    paint_choice c = text_choice(screen, x, y, text, n, pending, &px, &plan, &colour);
+    paint_choice c = text_choice(screen, x, y, text, n, pending ? &set : nullptr, &px, &plan, &colour);
     paint_counted.row[c].texts++;
     if (c == PAINT_DIRECT) {
         if (plan.text) glyphs_write(*px, plan, x, y, colour);
         return;
     }
-    if (pending) colour_commit(screen);  // GDI writes in the background mode the colour sets
+    if (pending) colour_commit(screen);  // GDI writes in the DC's text colour and background mode
     TextOutA(screen->buffer_dc, x, y, text, n);
     gdi_painted();
 }

@@ -351,7 +351,7 @@ paint_choice fill_choice(screen_ctx *s, const RECT &r, const uint32_t *pending, 
     return PAINT_DIRECT;
 }
 
-paint_choice text_choice(screen_ctx *s, int32_t x, int32_t y, const char *text, int n, bool transparent_due,
+paint_choice text_choice(screen_ctx *s, int32_t x, int32_t y, const char *text, int n, const uint32_t *pending,
                          const raster **px, text_plan *plan, COLORREF *colour)
 {
     if (paint_choice c = screen_of_this_call(s, px)) return c;
@@ -361,9 +361,9 @@ paint_choice text_choice(screen_ctx *s, int32_t x, int32_t y, const char *text, 
     if (n > MAX_TEXT) return TEXT_TOO_LONG;
     if (!within_exact_range(x) || !within_exact_range(y)) return BEYOND_EXACT_RANGE;
     HDC dc = s->buffer_dc;
-    *colour = GetTextColor(dc);
+    *colour = pending ? *pending : GetTextColor(dc);
     if (*colour == CLR_INVALID || *colour >> 24) return PALETTE_COLOUR;  // or none could be read
-    if ((!transparent_due && GetBkMode(dc) != TRANSPARENT) || GetTextAlign(dc) != 0 || GetTextCharacterExtra(dc) != 0)
+    if ((!pending && GetBkMode(dc) != TRANSPARENT) || GetTextAlign(dc) != 0 || GetTextCharacterExtra(dc) != 0)
         return TEXT_MODES;
     HGDIOBJ font = GetCurrentObject(dc, OBJ_FONT);
     LOGFONTW lf;

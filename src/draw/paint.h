@@ -68,10 +68,10 @@ paint_choice fill_choice(screen_ctx *screen, const RECT &r, const uint32_t *pend
                          uint32_t *bgr);
 
 // TextOutA of the n bytes at (x, y): PAINT_DIRECT with the raster, how the
-// text is written and the text colour, or the reason. With transparent_due,
-// the call has set a colour whose background mode is not set yet: it will
-// be TRANSPARENT before GDI paints anything.
-paint_choice text_choice(screen_ctx *screen, int32_t x, int32_t y, const char *text, int n, bool transparent_due,
+// text is written and the text colour, or the reason. With pending, the call
+// has set that colour and not yet the DC's text colour and background mode:
+// before GDI paints anything they are the colour and TRANSPARENT.
+paint_choice text_choice(screen_ctx *screen, int32_t x, int32_t y, const char *text, int n, const uint32_t *pending,
                          const raster **px, text_plan *plan, COLORREF *colour);
 
 // Which way up GDI lays a bitmap's rows, told by GDI itself: one pixel
