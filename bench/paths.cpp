@@ -2,6 +2,7 @@
 // writing fills and text into the pixels itself, against a second copy of
 // it loaded with TESMOR_PAINT=gdi. Each figure is fast / GDI, timed in
 // alternating batches.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <map>
@@ -121,6 +122,46 @@ static void objects_of(const char *name, hostsim::host &h, Frame frame)
            new_colours ? (double)made / (double)new_colours : (double)made, 2.0, "");
 }
 
+// Where one frame goes, from the counters: its fills and texts, written
+// directly or through GDI and why, its colour commits, the questions it
+// asks GDI by function, and the frame against a memset of the bytes its
+// fills write.
+template <class Frame>
+static void where_it_goes(const char *name, hostsim::host &h, Frame frame)
+{
+    frame();
+    auto before = hooks::paint_counts(h.module());
+    uint32_t bytes_before = hooks::paint_fill_bytes(h.module());
+    hooks::set_gdi_mode(h.module(), hooks::gdi_mode::faulty);  // fails nothing: no plan; tells the scratch's calls apart
+    hooks::plan_faults({});
+    hooks::tally.clear();
+    hooks::tally_calls = true;
+    frame();
+    hooks::tally_calls = false;
+    hooks::set_gdi_mode(h.module(), hooks::gdi_mode::real);
+    uint32_t bytes = hooks::paint_fill_bytes(h.module()) - bytes_before;
+    std::string fills, texts;
+    for (const hooks::paint_count &c : hooks::paint_counts_since(h.module(), before)) {
+        if (c.fills) fills += " " + c.name + " " + std::to_string(c.fills);
+        if (c.texts) texts += " " + c.name + " " + std::to_string(c.texts);
+    }
+    printf("%s, where a frame goes: fills%s; texts%s; colour commits %ld\n", name, fills.c_str(), texts.c_str(),
+           hooks::tally["SetBkMode"]);
+    std::vector<std::pair<long, std::string>> asked;
+    for (auto &[fn, n] : hooks::tally)
+        if (fn != "SetBkMode" && fn != "SetTextColor" && fn != "CreateSolidBrush" && fn != "CreatePen" &&
+            fn != "DeleteObject" && fn != "FillRect" && fn != "TextOutA")
+            asked.push_back({n, fn});
+    std::sort(asked.rbegin(), asked.rend());
+    std::string q;
+    for (auto &[n, fn] : asked) q += " " + fn + " " + std::to_string(n);
+    printf("%s, GDI questions a frame:%s\n", name, q.c_str());
+    std::vector<uint8_t> buffer(bytes ? bytes : 1);
+    double t_frame = median_us(frame, 20);
+    double t_memset = median_us([&] { memset(buffer.data(), (int)(t_frame) & 0xFF, buffer.size()); }, 50);
+    figure((std::string(name) + ", the frame / a memset of the bytes its fills write").c_str(), t_frame / t_memset, "x");
+}
+
 static void frames()
 {
     auto fast = load(false), gdi = load(true);
@@ -131,6 +172,7 @@ static void frames()
         auto [tf, tg] = paired_us([&] { a.frame(steady); }, [&] { b.frame(steady); }, 5);
         printf("editor frame, a list open and a drag under way: %.1f us direct, %.1f us through GDI\n", tf, tg);
         report("editor frame, fast / GDI", tf / tg, 0.12);
+        where_it_goes("editor frame", *fast, [&] { a.frame(steady); });
     }
     {
         reference a(*fast), b(*gdi);
@@ -138,6 +180,7 @@ static void frames()
         printf("reference interface: %.1f us direct, %.1f us through GDI\n", tf, tg);
         report("reference interface, fast / GDI", tf / tg, 0.26);
         objects_of("reference interface", *fast, [&] { a.frame(160, 80, false); });
+        where_it_goes("reference interface", *fast, [&] { a.frame(160, 80, false); });
     }
     // The same in fonts a host may select: smoothed, and Japanese.
     HFONT smooth = CreateFontA(-24, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,

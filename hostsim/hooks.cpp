@@ -10,6 +10,8 @@
 namespace hooks {
 
 gdi_counts counts;
+bool tally_calls;
+std::map<std::string, long> tally;
 long allocations = 0;
 static gdi_mode mode = gdi_mode::real;
 
@@ -172,6 +174,7 @@ static void handle_deleted(void *h, void *caller)
         void *caller = __builtin_return_address(0);                                               \
         if (mode == gdi_mode::stubbed) return (ret)(stub);                                        \
         bool own = made.count(dc) != 0;                                                           \
+        if (tally_calls) tally[own ? #name " (own DC)" : #name]++;                                \
         if (fails(counter_on_dc(dc, __COUNTER__), on_dc(dc, kind), own ? #name " (own DC)" : #name, caller, \
                   own ? -1 : (long)(key)))                                                        \
             return (ret)(failure);                                                                \
@@ -375,8 +378,9 @@ bool count_heap(HMODULE library, bool on)
 
 // ---- the paint choice's counts -------------------------------------------------------------
 
-// As the library lays its block out: a magic, the rows and their size, then
-// the rows, each a name of 28 bytes and two counts.
+// As the library lays its block out: a magic, the rows and their size, the
+// bytes its fills wrote, then the rows, each a name of 28 bytes and two
+// counts.
 struct counted_row {
     char name[28];
     uint32_t fills, texts;
@@ -384,23 +388,38 @@ struct counted_row {
 struct counted_head {
     char magic[8];
     uint32_t rows, row_bytes;
+    uint32_t fill_bytes, unused;
 };
 
-std::vector<paint_count> paint_counts(HMODULE library)
+static const counted_head *counted_block(HMODULE library)
 {
-    std::vector<paint_count> out;
     auto *base = (uint8_t *)library;
     auto *nt = (IMAGE_NT_HEADERS32 *)(base + ((IMAGE_DOS_HEADER *)base)->e_lfanew);
     IMAGE_SECTION_HEADER *section = IMAGE_FIRST_SECTION(nt);
     for (int k = 0; k < nt->FileHeader.NumberOfSections; k++, section++) {
         if (memcmp(section->Name, ".tmpaint", 8) != 0) continue;
         auto *head = (const counted_head *)(base + section->VirtualAddress);
-        if (memcmp(head->magic, "tmpaint", 8) != 0 || head->row_bytes != sizeof(counted_row)) return out;
-        auto *rows = (const counted_row *)(head + 1);
-        for (uint32_t r = 0; r < head->rows; r++)
-            out.push_back({std::string(rows[r].name, strnlen(rows[r].name, sizeof rows[r].name)), rows[r].fills,
-                           rows[r].texts});
+        if (memcmp(head->magic, "tmpaint", 8) != 0 || head->row_bytes != sizeof(counted_row)) return nullptr;
+        return head;
     }
+    return nullptr;
+}
+
+uint32_t paint_fill_bytes(HMODULE library)
+{
+    const counted_head *head = counted_block(library);
+    return head ? head->fill_bytes : 0;
+}
+
+std::vector<paint_count> paint_counts(HMODULE library)
+{
+    std::vector<paint_count> out;
+    const counted_head *head = counted_block(library);
+    if (!head) return out;
+    auto *rows = (const counted_row *)(head + 1);
+    for (uint32_t r = 0; r < head->rows; r++)
+        out.push_back(
+            {std::string(rows[r].name, strnlen(rows[r].name, sizeof rows[r].name)), rows[r].fills, rows[r].texts});
     return out;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ enum class gdi_mode {
 };
 
 extern gdi_counts counts;
+// With tally_calls set, every GDI and USER call the libraries make is also
+// counted by its function's name (" (own DC)" for one on a DC of their own).
+extern bool tally_calls;
+extern std::map<std::string, long> tally;
 extern long allocations;  // malloc, calloc and realloc calls through the library's imports
 
 // Both return false when an import was not found.
@@ -98,6 +103,8 @@ struct paint_count {
     uint32_t fills, texts;
 };
 std::vector<paint_count> paint_counts(HMODULE library);
+// The bytes the library's fills have written into pixels itself.
+uint32_t paint_fill_bytes(HMODULE library);
 // The difference of two readings, a row a choice.
 std::vector<paint_count> paint_counts_since(HMODULE library, const std::vector<paint_count> &before);
 

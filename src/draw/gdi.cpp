@@ -26,6 +26,7 @@ void fill_box(screen_ctx *screen, int32_t x1, int32_t y1, int32_t x2, int32_t y2
         if (!raster_clip(*px, r.left, r.top, r.right, r.bottom, &span)) return;  // nothing of it shows
         before_direct_write();
         raster_fill(*px, span, bgr);
+        paint_counted.fill_bytes += 3u * (uint32_t)(span.x1 - span.x0) * (uint32_t)(span.y1 - span.y0);
         return;
     }
     if (pending) {  // GDI fills with the brush: it is made now

@@ -19,6 +19,8 @@ __attribute__((section(".tmpaint"), used)) paint_counts paint_counted = {
     "tmpaint",
     PAINT_CHOICES,
     sizeof(paint_count_row),
+    0,
+    0,
     {
         {"PAINT_DIRECT", 0, 0},
 #define PAINT_REASON_ROW(name, text) {#name, 0, 0},
@@ -28,7 +30,7 @@ __attribute__((section(".tmpaint"), used)) paint_counts paint_counted = {
 };
 
 // Laid out as hostsim reads it: the rows right after the head.
-static_assert(offsetof(paint_counts, row) == 16 && sizeof(paint_count_row) == 36);
+static_assert(offsetof(paint_counts, row) == 24 && sizeof(paint_count_row) == 36);
 
 static bool gdi_only;       // TESMOR_PAINT=gdi at load
 static HRGN scratch_region;  // receives the DC's clip region; made once

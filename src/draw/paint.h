@@ -55,6 +55,8 @@ struct paint_count_row {
 struct paint_counts {
     char magic[8];  // "tmpaint"
     uint32_t rows, row_bytes;
+    uint32_t fill_bytes;  // written by the fills the library writes itself
+    uint32_t unused;
     paint_count_row row[PAINT_CHOICES];
 };
 extern paint_counts paint_counted;
