@@ -10,10 +10,10 @@
 // text colour and the background mode are made and set at the first of the
 // call's end (the entries of exports.cpp), a call back into the host
 // (host.h) or a GDI fill or text on the screen (gdi.cpp). Direct writes
-// read the pending colour. A painter whose call ends on the
-// colour the record held before, in the library's own brush and pen, makes
-// nothing at all; the script's own colour call (the call's export is the
-// colour export itself) makes both anew, as it always did.
+// read the pending colour. A painter whose call ends on the colour the
+// record held before, in the library's own brush and pen, makes nothing at
+// all; the script's own colour call (the call's export is the colour export
+// itself) makes both anew, as it always did.
 #include "draw/draw.h"
 #include "draw/paint.h"
 #include "state/ui_state.h"

@@ -13,11 +13,11 @@
 // red z_akairo, green z_midoriiro, purple z_murasakiiro; the theme's light
 // and dark faces z_haiiro and z_haiiroi; z_mado_color(0, theme, 0, 0).
 
-// A colour call's brush, pen and background mode wait until they can be seen
-// (color.cpp): the colour the call set on the screen and has not made yet,
-// if any (asking marks the call a painter's); the screen's made now, before
-// GDI fills or writes with it; every screen's, at a call's end and before
-// the library calls back into the host (colours_commit_all, host.h).
+// A colour call's brush, pen, text colour and background mode wait until
+// they can be seen (color.cpp): the colour the call set on the screen and
+// has not made yet, if any; the screen's made now, before GDI fills or
+// writes with it; every screen's, at a call's end and before the library
+// calls back into the host (colours_commit_all, host.h).
 bool colour_pending(screen_ctx *screen, uint32_t *value);
 void colour_commit(screen_ctx *screen);
 
