@@ -16,9 +16,13 @@
 
 #include "draw/screen_rules.h"
 #include "editor/panels.h"
+#include "inspect/inspect.h"
 #include "state/ui_state.h"
 
+// The relay is on for the checks and for the inspector; findings are made
+// only for the checks.
 bool checks_on;
+static bool findings_on;
 
 // ---- where findings go --------------------------------------------------------------------
 
@@ -27,6 +31,7 @@ static char line[768];
 
 static void emit(const char *text)
 {
+    if (inspect_on) inspect_finding(text);
     if (out_file != INVALID_HANDLE_VALUE) {
         DWORD n = 0;
         WriteFile(out_file, text, (DWORD)strlen(text), &n, nullptr);
@@ -38,10 +43,11 @@ static void emit(const char *text)
 void check_load()
 {
     char value[MAX_PATH] = "";
+    checks_on = inspect_on;
     DWORD n = GetEnvironmentVariableA("TESMOR_CHECK", value, sizeof value);
     // Unset, empty or 0: off. 0 is how a script's launcher says "no checks".
     if (n == 0 || n >= sizeof value || strcmp(value, "0") == 0) return;
-    checks_on = true;
+    checks_on = findings_on = true;
     if (strcmp(value, "1") == 0) return;
     out_file = CreateFileA(value, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -1001,7 +1007,7 @@ int32_t checked_call(export_id id, tesmor_export fn, int32_t a, int32_t b, int32
     watched.n = watched.n_ints = watched.n_screens = 0;
     watched.refused = false;
     frame_order.call++;
-    if (record_refused()) return 0;
+    if (findings_on && record_refused()) return 0;
     int32_t r;
     int32_t error = 0;
     if (stream_form[id] && a) {
@@ -1018,8 +1024,16 @@ int32_t checked_call(export_id id, tesmor_export fn, int32_t a, int32_t b, int32
     } else {
         r = fn(a, b, c, d);
     }
-    if (id == EX_z_aDDbT && a && !error) next_frame();
-    check_this_call(error);
-    check_order(error);
+    if (findings_on) {
+        if (id == EX_z_aDDbT && a && !error) next_frame();
+        check_this_call(error);
+        check_order(error);
+    }
+    if (inspect_on) {
+        int32_t ints[MAX_FETCHED];
+        for (int k = 0; k < watched.n_ints; k++) ints[k] = int_arg(k);
+        inspect_call(id, watched.args, ints, watched.n_ints, r, !(stream_form[id] && (error || !a)),
+                     watched.n_screens ? watched.screens[0] : nullptr);
+    }
     return r;
 }
