@@ -132,6 +132,13 @@ long live_handles(HMODULE module)
     return n;
 }
 
+long inspector_handles(HMODULE module)
+{
+    int k = library_of((void *)module);
+    const inspector_head *i = k < 0 ? nullptr : libraries[k].inspector;
+    return i && i->dc ? 2 : 0;
+}
+
 long live_objects(HMODULE module)
 {
     int k = library_of((void *)module);

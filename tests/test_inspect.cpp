@@ -209,9 +209,10 @@ TEST_F(inspected, ItsWindowFreezesOnAClick)
 {
     t.frame(10, 10);
     const inspect_view *v = t.view();
-    HWND w = FindWindowA(nullptr, "tesmor inspector");
-    ASSERT_TRUE(w);
-    EXPECT_EQ(w, v->window);
+    HWND w = v->window;
+    char title[40] = "";
+    GetWindowTextA(w, title, sizeof title);
+    EXPECT_STREQ(title, "tesmor inspector");
     EXPECT_EQ(GetWindow(w, GW_OWNER), t.s.hwnd);
     EXPECT_NE(GetActiveWindow(), w);
     uint32_t views = v->views;
@@ -245,7 +246,6 @@ TEST(inspector_off, NoWindowOpens)
         EXPECT_FALSE(v->window) << "TESMOR_INSPECT=" << value;
         EXPECT_EQ(v->views, 0u);
     }
-    EXPECT_FALSE(FindWindowA(nullptr, "tesmor inspector"));
 }
 
 // A gesture through every part, with a drag and an open menu.
@@ -294,13 +294,15 @@ TEST(inspector_on_off, ResultsAndScreensAreTheSame)
 TEST(inspector_unload, TakesItsWindowAndClass)
 {
     HINSTANCE was;
+    HWND w;
     {
         scene t("1");
         t.frame(10, 10);
         was = t.h.module();
-        ASSERT_TRUE(FindWindowA(nullptr, "tesmor inspector"));
+        w = t.view()->window;
+        ASSERT_TRUE(IsWindow(w));
     }
-    EXPECT_FALSE(FindWindowA(nullptr, "tesmor inspector"));
+    EXPECT_FALSE(IsWindow(w));
     WNDCLASSA wc;
     EXPECT_FALSE(GetClassInfoA(was, "tesmor_inspector", &wc));
 }

@@ -391,6 +391,7 @@ void inspect_unload()
     if (inspect_shown.window) {
         HWND w = inspect_shown.window;
         inspect_shown.window = nullptr;
+        ShowWindow(w, SW_HIDE);
         DestroyWindow(w);
     }
     close_view();
