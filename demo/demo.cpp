@@ -13,6 +13,9 @@
 //   demo.exe --docs FILE.md       runs every block of a doc (demo/docs.h) and
 //                                 writes the pictures they paint into --shots
 //
+//   --inspect      turns the library's inspector on (TESMOR_INSPECT=1): its
+//                  window beside the demo's; with --play, each shot NAME
+//                  writes inspector-NAME.png of its view too
 //   --shots DIR    where pictures go: the scenario's marked frames, and in
 //                  interactive mode window.png and screen.png whenever a file
 //                  DIR/shot.request appears (it is removed)
@@ -35,6 +38,7 @@
 
 #include "docs.h"
 #include "editor.h"
+#include "inspect/inspect.h"
 #include "script.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -70,6 +74,41 @@ bool write_screen(const std::string &path, const hostsim::screen &s)
 {
     GdiFlush();
     return write_png(path, s.ctx.pixels, s.w(), s.h());
+}
+
+// The inspector's view as its window shows it, read from the library's
+// section ".tminsp".
+static bool write_inspector(const std::string &path, HMODULE library)
+{
+    auto *base = (uint8_t *)library;
+    auto *nt = (IMAGE_NT_HEADERS32 *)(base + ((IMAGE_DOS_HEADER *)base)->e_lfanew);
+    IMAGE_SECTION_HEADER *section = IMAGE_FIRST_SECTION(nt);
+    const inspect_view *v = nullptr;
+    for (int k = 0; k < nt->FileHeader.NumberOfSections; k++, section++)
+        if (!memcmp(section->Name, ".tminsp", 8)) v = (const inspect_view *)(base + section->VirtualAddress);
+    if (!v || memcmp(v->magic, "tminsp", 7) || !v->bits || !v->window) {
+        fprintf(stderr, "demo: the inspector has no view for %s\n", path.c_str());
+        return false;
+    }
+    GdiFlush();
+    std::vector<unsigned char> rgb((size_t)v->w * v->h * 3);
+    for (int y = 0; y < v->h; y++)
+        for (int x = 0; x < v->w; x++) {
+            const uint8_t *p = v->bits + (size_t)y * v->stride + (size_t)x * 4;
+            unsigned char *out = &rgb[((size_t)y * v->w + x) * 3];
+            out[0] = p[2], out[1] = p[1], out[2] = p[0];
+        }
+    bool ok = stbi_write_png(path.c_str(), v->w, v->h, 3, rgb.data(), v->w * 3) != 0;
+    if (!ok) fprintf(stderr, "demo: could not write %s\n", path.c_str());
+    return ok;
+}
+
+// With the inspector on, the screen's record names the window that shows
+// it, as a host's does: the inspector opens beside that window.
+static void name_window(bool inspect, hostsim::screen &s, HWND hwnd)
+{
+    if (!inspect || !hwnd) return;
+    s.ctx.window = s.pristine.window = hwnd;
 }
 
 // What the window shows, read back from its device context.
@@ -206,6 +245,7 @@ static void write_report(const std::string &path, const std::string &text)
 
 struct options {
     std::string play, shots = ".", report, script, docs;
+    bool inspect = false;
     int w = demo::DOC_W, h = demo::DOC_H;
 };
 
@@ -333,6 +373,7 @@ static int interactive(const options &o)
         fprintf(stderr, "demo: no window\n");
         return 1;
     }
+    name_window(o.inspect, ed.screen(), hwnd);
     std::string last_report;
     int shots = 0;
     DWORD next = GetTickCount();
@@ -390,6 +431,7 @@ static int play(const options &o)
     hostsim::host h;
     demo::editor ed(h);
     HWND hwnd = open_window();
+    name_window(o.inspect, ed.screen(), hwnd);
     int written = 0;
     for (size_t l = 0; l < tour.size() && !ed.quit(); l++) {
         const demo::tour_line &t = tour[l];
@@ -402,6 +444,11 @@ static int play(const options &o)
         if (!t.shot.empty()) {
             if (!write_screen(o.shots + "\\" + t.shot + ".png", ed.screen())) return 1;
             written++;
+            if (o.inspect) {
+                pump();
+                if (!write_inspector(o.shots + "\\inspector-" + t.shot + ".png", h.module())) return 1;
+                written++;
+            }
         }
     }
     if (!o.report.empty()) write_report(o.report, ed.report());
@@ -417,7 +464,11 @@ int main(int argc, char **argv)
         std::string a = argv[i];
         if (a == "--probe" && i + 1 < argc) return probe(argc - i - 1, argv + i + 1);
         bool has_value = i + 1 < argc;
-        if (a == "--play" && has_value)
+        if (a == "--inspect") {
+            // Read by the library when a host loads it, which is later.
+            o.inspect = true;
+            SetEnvironmentVariableA("TESMOR_INSPECT", "1");
+        } else if (a == "--play" && has_value)
             o.play = argv[++i];
         else if (a == "--shots" && has_value)
             o.shots = argv[++i];
@@ -435,7 +486,7 @@ int main(int argc, char **argv)
             o.h = atoi(argv[++i]);
         }
         else {
-            fprintf(stderr, "usage: demo [--play FILE] [--shots DIR] [--report FILE] | --script FILE [--play TOUR] [--shots DIR] "
+            fprintf(stderr, "usage: demo [--inspect] [--play FILE] [--shots DIR] [--report FILE] | --script FILE [--play TOUR] [--shots DIR] "
                             "[--size W H] | --docs FILE.md --shots DIR | --gallery DIR | --probe PNG X Y...\n");
             return 2;
         }

@@ -228,7 +228,7 @@ TEST_F(inspected, ItsWindowFreezesOnAClick)
     // The copy is the screen as the frame left it: its background, at 1:1.
     GdiFlush();
     auto at = [&](int x, int y) {
-        const uint8_t *p = v->bits + ((size_t)(v->copy_y + y) * (size_t)v->w + (size_t)(v->copy_x + x)) * 4;
+        const uint8_t *p = v->bits + ((size_t)(v->copy_y + y) * (size_t)v->stride + (size_t)(v->copy_x + x) * 4);
         return rgb(p[2], p[1], p[0]);
     };
     EXPECT_EQ(at(630, 470), BACKGROUND);

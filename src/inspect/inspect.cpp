@@ -22,7 +22,7 @@ extern "C" IMAGE_DOS_HEADER __ImageBase;  // the DLL's own module
 bool inspect_on;
 
 __attribute__((section(".tminsp"), used)) inspect_view inspect_shown = {
-    "tminsp", sizeof(drawn_zone), 0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, 1, 0, 0, {},
+    "tminsp", sizeof(drawn_zone), 0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, 1, 0, 0, {},
 };
 
 void inspect_load()
@@ -240,6 +240,7 @@ constexpr int32_t COLUMN_W = 262;
 constexpr int32_t ROW = 13;
 constexpr int32_t VIEW_W = MARGIN + COPY_W + MARGIN + 2 * COLUMN_W + MARGIN;
 constexpr int32_t VIEW_H = 720;
+constexpr int32_t MIN_VIEW_H = 640;
 static const char CLASS_NAME[] = "tesmor_inspector";
 
 static struct {
@@ -247,6 +248,7 @@ static struct {
     HGDIOBJ old_bitmap, old_font;
     bool class_registered;
     int32_t width, height;  // of the view as the window shows it
+    int32_t copy_w, copy_h;  // of the room for the screen's copy
 } own;
 
 static HINSTANCE module() { return (HINSTANCE)&__ImageBase; }
@@ -336,7 +338,7 @@ static bool make_view()
     if (!SetBkMode(dc, TRANSPARENT)) return false;
     SetStretchBltMode(dc, COLORONCOLOR);
     inspect_shown.bits = (const uint8_t *)bits;
-    inspect_shown.w = VIEW_W, inspect_shown.h = VIEW_H;
+    inspect_shown.w = own.width, inspect_shown.h = own.height, inspect_shown.stride = 4 * VIEW_W;
     return true;
 }
 
@@ -357,9 +359,12 @@ static void open_window(screen_ctx *screen)
     if (ch > COPY_H) ch = COPY_H;
     if (cw < 0) cw = 0;
     if (ch < 0) ch = 0;
-    own.width = MARGIN + cw + MARGIN + 2 * COLUMN_W + MARGIN;
-    own.height = VIEW_H;
+    own.copy_w = cw, own.copy_h = ch;
     inspect_shown.copy_x = MARGIN, inspect_shown.copy_y = MARGIN + ROW + 4;
+    own.width = MARGIN + cw + MARGIN + 2 * COLUMN_W + MARGIN;
+    // Tall enough for the list of calls.
+    own.height = inspect_shown.copy_y + ch + MARGIN;
+    if (own.height < MIN_VIEW_H) own.height = MIN_VIEW_H;
     if (!make_view()) return close_view();
 
     if (!own.class_registered) {
@@ -499,7 +504,7 @@ static box in_copy(box b)
 static void paint_copy(screen_ctx *screen)
 {
     int32_t s = inspect_shown.scale, x = inspect_shown.copy_x, y = inspect_shown.copy_y;
-    int32_t cw = own.width - MARGIN - MARGIN - 2 * COLUMN_W - MARGIN, ch = COPY_H;
+    int32_t cw = own.copy_w, ch = own.copy_h;
     sunken(x - 1, y - 1, x + cw, y + ch);
     if (!screen->buffer_dc) return;
     int32_t sw = screen->size_x / s, sh = screen->size_y / s;

@@ -57,8 +57,9 @@ struct inspect_view {
     HWND window;          // null until it opens
     HDC dc;               // the memory DC over the view's DIB section
     HDC window_dc;        // the window's DC while the view is put on it
-    const uint8_t *bits;  // the view: top-down rows of 32-bit pixels
-    int32_t w, h;
+    const uint8_t *bits;  // the view: top-down rows of 32-bit pixels, stride bytes apart
+    int32_t w, h;         // of it, as the window shows it
+    int32_t stride;
     uint32_t views;  // views painted so far
     int32_t frozen;
     int32_t scale;               // 1, or 2 for a screen larger than 800 x 600
