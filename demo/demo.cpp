@@ -15,7 +15,9 @@
 //
 //   --inspect      turns the library's inspector on (TESMOR_INSPECT=1): its
 //                  window beside the demo's; with --play, each shot NAME
-//                  writes inspector-NAME.png of its view too
+//                  writes inspector-NAME.png of its view too, and in
+//                  interactive mode a shot request inspector.png of what
+//                  its window shows
 //   --shots DIR    where pictures go: the scenario's marked frames, and in
 //                  interactive mode window.png and screen.png whenever a file
 //                  DIR/shot.request appears (it is removed)
@@ -111,24 +113,41 @@ static void name_window(bool inspect, hostsim::screen &s, HWND hwnd)
     s.ctx.window = s.pristine.window = hwnd;
 }
 
-// What the window shows, read back from its device context.
-static bool write_window(const std::string &path, HWND hwnd)
+// What a window shows, read back from its device context: w x h pixels of
+// its client area.
+static bool write_window(const std::string &path, HWND hwnd, int w = WIDTH, int h = HEIGHT)
 {
     BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof bi.bmiHeader, WIDTH, HEIGHT, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    bi.bmiHeader = {sizeof bi.bmiHeader, w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
     void *bits = nullptr;
     HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HDC mem = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(mem, bmp);
     HDC dc = GetDC(hwnd);
-    BitBlt(mem, 0, 0, WIDTH, HEIGHT, dc, 0, 0, SRCCOPY);
+    BitBlt(mem, 0, 0, w, h, dc, 0, 0, SRCCOPY);
     ReleaseDC(hwnd, dc);
     GdiFlush();
-    bool ok = write_png(path, (const uint8_t *)bits, WIDTH, HEIGHT);
+    // Rows of a 24-bit DIB are padded to whole words; write_png takes them packed.
+    int stride = (3 * w + 3) & ~3;
+    std::vector<uint8_t> packed((size_t)3 * w * h);
+    for (int y = 0; y < h; y++) memcpy(&packed[(size_t)3 * w * y], (const uint8_t *)bits + (size_t)stride * y, (size_t)3 * w);
+    bool ok = write_png(path, packed.data(), w, h);
     SelectObject(mem, old);
     DeleteDC(mem);
     DeleteObject(bmp);
     return ok;
+}
+
+// The inspector's window as it shows now, found by its title.
+static bool write_inspector_window(const std::string &path)
+{
+    HWND w = FindWindowA(nullptr, "tesmor inspector");
+    RECT r{};
+    if (!w || !GetClientRect(w, &r) || r.right <= 0 || r.bottom <= 0) {
+        fprintf(stderr, "demo: no inspector window\n");
+        return false;
+    }
+    return write_window(path, w, r.right, r.bottom);
 }
 
 static int probe(int argc, char **argv)
@@ -393,6 +412,7 @@ static int interactive(const options &o)
             DeleteFileA(request.c_str());
             write_window(o.shots + "\\window.png", hwnd);
             write_screen(o.shots + "\\screen.png", ed.screen());
+            if (o.inspect) write_inspector_window(o.shots + "\\inspector.png");
             shots++;
         }
         if (!o.report.empty()) {
