@@ -233,6 +233,63 @@ TEST_F(inspected, ItsWindowFreezesOnAClick)
     };
     EXPECT_EQ(at(630, 470), BACKGROUND);
     EXPECT_EQ(at(630, 470), t.s.pixel(630, 470));
+    ASSERT_EQ(at(10, 470), BACKGROUND);
+    // WM_PAINT puts the latest view back.
+    HDC dc = GetDC(w);
+    RECT all = {0, 0, v->w, v->h};
+    FillRect(dc, &all, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    ReleaseDC(w, dc);
+    InvalidateRect(w, nullptr, FALSE);
+    UpdateWindow(w);
+    dc = GetDC(w);
+    COLORREF shown = GetPixel(dc, v->copy_x + 10, v->copy_y + 470);  // a point on the display
+    ReleaseDC(w, dc);
+    EXPECT_EQ(shown, BACKGROUND);
+}
+
+// A screen larger than 800 x 600 is shown at half its size.
+TEST(inspector_large, HalvesTheCopy)
+{
+    inspect_env on("1");
+    hostsim::host h;
+    hostsim::screen &s = h.make_screen(0, 1024, 768, true);
+    script_array a{TESMOR_ITEM_STATE_BYTES}, b{64}, c{64}, d{64}, e{64}, f{128};
+    s.clear(BACKGROUND);
+    h.call("z_mouse", 900, 700, 1024, 768);
+    h.stream("z_aDDbT", {a, b, c, d, e, f});
+    h.call("z_akairo", &s.ctx);
+    h.stream("z_boxf", {800, 600, 1000, 700});
+    h.call("z_sentaku", &s.ctx);
+    const inspect_view *v = view_of(h.module());
+    ASSERT_TRUE(v && v->window);
+    EXPECT_EQ(v->scale, 2);
+    GdiFlush();
+    auto at = [&](int x, int y) {
+        const uint8_t *p = v->bits + ((size_t)(v->copy_y + y) * (size_t)v->stride + (size_t)(v->copy_x + x) * 4);
+        return rgb(p[2], p[1], p[0]);
+    };
+    EXPECT_EQ(at(450, 325), rgb(255, 0, 0));
+    EXPECT_EQ(at(300, 200), BACKGROUND);
+}
+
+// With the checks on too, the frame's findings come with its view.
+TEST(inspector_checked, ShowsTheFramesFindings)
+{
+    SetEnvironmentVariableA("TESMOR_CHECK", "1");
+    {
+        scene t("1");
+        t.frame(10, 10);
+        t.frame(10, 10);
+        EXPECT_EQ(t.view()->findings, 0u) << "the scene is a script without mistakes";
+        t.s.clear(BACKGROUND);
+        t.keep(t.h.call("z_mouse", 10, 10, scene::W, scene::H));
+        t.keep(t.h.call("z_bl_bt", 0, 0));
+        t.begin();
+        t.h.stream("z_mado_boxf", {2, 0, 0, 5, 5});  // before its window's z_mado
+        t.h.call("z_sentaku", &t.s.ctx);
+        EXPECT_GT(t.view()->findings, 0u);
+    }
+    SetEnvironmentVariableA("TESMOR_CHECK", nullptr);
 }
 
 // Off, nothing opens, whatever the value that says so.

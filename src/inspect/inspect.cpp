@@ -22,7 +22,7 @@ extern "C" IMAGE_DOS_HEADER __ImageBase;  // the DLL's own module
 bool inspect_on;
 
 __attribute__((section(".tminsp"), used)) inspect_view inspect_shown = {
-    "tminsp", sizeof(drawn_zone), 0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, 1, 0, 0, {},
+    "tminsp", sizeof(drawn_zone), 0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, 0, 1, 0, 0, {},
 };
 
 void inspect_load()
@@ -611,7 +611,11 @@ static void paint_calls(column c)
     if (seen.n_calls > MAX_CALLS) say(c, "and %ld more", (long)(seen.n_calls - MAX_CALLS));
     if (!seen.n_findings) return;
     heading(c, "findings");
-    for (int k = 0; k < seen.n_findings && k < MAX_FINDINGS; k++) say(c, "%.60s", seen.findings[k] + 8);
+    // Each without the "tesmor: " every finding starts with.
+    for (int k = 0; k < seen.n_findings && k < MAX_FINDINGS; k++) {
+        const char *f = seen.findings[k];
+        say(c, "%.60s", strncmp(f, "tesmor: ", 8) ? f : f + 8);
+    }
     if (seen.n_findings > MAX_FINDINGS) say(c, "and %ld more", (long)(seen.n_findings - MAX_FINDINGS));
 }
 
@@ -638,5 +642,6 @@ static void paint_view(screen_ctx *screen)
     paint_state({x + 2, top, own.height - MARGIN - 1});
     paint_calls({x + COLUMN_W + 2, top, own.height - MARGIN - 1});
     inspect_shown.views++;
+    inspect_shown.findings = (uint32_t)seen.n_findings;
     show_view_now();
 }

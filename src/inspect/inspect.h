@@ -60,7 +60,8 @@ struct inspect_view {
     const uint8_t *bits;  // the view: top-down rows of 32-bit pixels, stride bytes apart
     int32_t w, h;         // of it, as the window shows it
     int32_t stride;
-    uint32_t views;  // views painted so far
+    uint32_t views;     // views painted so far
+    uint32_t findings;  // the checks' findings in the latest view's frame
     int32_t frozen;
     int32_t scale;               // 1, or 2 for a screen larger than 800 x 600
     int32_t copy_x, copy_y;      // where the screen's copy stands in the view
