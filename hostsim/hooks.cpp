@@ -308,6 +308,8 @@ GDI_HOOK_ON(a, LRESULT, DefWindowProcA, (HWND a, UINT b, WPARAM c, LPARAM d), (a
 GDI_HOOK_ON(a, BOOL, ShowWindow, (HWND a, int b), (a, b), FALSE, other, QUERY, FALSE, NOTHING)
 GDI_HOOK_ON(a, HDC, BeginPaint, (HWND a, LPPAINTSTRUCT b), (a, b), 0, other, QUERY, 0, NOTHING)
 GDI_HOOK_ON(a, BOOL, EndPaint, (HWND a, const PAINTSTRUCT *b), (a, b), TRUE, other, 0, FALSE, NOTHING)
+GDI_HOOK_ON(a, LONG, SetWindowLongA, (HWND a, int b, LONG c), (a, b, c), 0, other, 0, 0, NOTHING)
+GDI_HOOK_ON(a, BOOL, PostMessageA, (HWND a, UINT b, WPARAM c, LPARAM d), (a, b, c, d), TRUE, other, 0, FALSE, NOTHING)
 GDI_HOOK(BOOL, IsWindow, (HWND a), (a), FALSE, other, QUERY, FALSE, NOTHING)
 GDI_HOOK(HWND, GetAncestor, (HWND a, UINT b), (a, b), 0, other, QUERY, 0, NOTHING)
 GDI_HOOK(DWORD, GetWindowThreadProcessId, (HWND a, LPDWORD b), (a, b), 0, other, QUERY, 0, NOTHING)
@@ -346,7 +348,7 @@ static const hook direct_hooks[] = {
     GDI(GetStockObject), GDI(SetDCBrushColor), GDI(SetStretchBltMode), GDI(StretchBlt), USER(RegisterClassA),
     USER(UnregisterClassA), USER(CreateWindowExA), USER(DestroyWindow), USER(DefWindowProcA), USER(ShowWindow),
     USER(BeginPaint), USER(EndPaint), USER(IsWindow), USER(GetAncestor), USER(GetWindowThreadProcessId),
-    USER(GetWindowRect), USER(AdjustWindowRectEx),
+    USER(GetWindowRect), USER(AdjustWindowRectEx), USER(SetWindowLongA), USER(PostMessageA),
 };
 #undef GDI
 #undef USER

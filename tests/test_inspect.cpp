@@ -5,6 +5,7 @@
 #include "picture.h"
 
 #include <cstdlib>
+#include <thread>
 
 #include "hooks.h"
 #include "inspect/inspect.h"
@@ -362,6 +363,19 @@ TEST(inspector_unload, TakesItsWindowAndClass)
     EXPECT_FALSE(IsWindow(w));
     WNDCLASSA wc;
     EXPECT_FALSE(GetClassInfoA(was, "tesmor_inspector", &wc));
+}
+
+// Freed from a thread that is not the window's, the library leaves a window
+// that no longer calls into it and closes when its own thread pumps.
+TEST(inspector_unload, FromAnotherThread)
+{
+    auto *t = new scene("1");
+    t->frame(10, 10);
+    HWND w = t->view()->window;
+    ASSERT_TRUE(IsWindow(w));
+    std::thread([t] { delete t; }).join();
+    pump();
+    EXPECT_FALSE(IsWindow(w));
 }
 
 // It allocates nothing, frame after frame.

@@ -396,8 +396,16 @@ void inspect_unload()
     if (inspect_shown.window) {
         HWND w = inspect_shown.window;
         inspect_shown.window = nullptr;
-        ShowWindow(w, SW_HIDE);
-        DestroyWindow(w);
+        if (GetWindowThreadProcessId(w, nullptr) == GetCurrentThreadId()) {
+            DestroyWindow(w);
+        } else {
+            // Freed from another thread, which cannot destroy it: the window
+            // no longer calls into the library, and closes on its own thread.
+            // Its class stays; the next load finds it taken and stays quiet.
+            SetWindowLongPtrA(w, GWLP_WNDPROC, (LONG_PTR)DefWindowProcA);
+            PostMessageA(w, WM_CLOSE, 0, 0);
+            own.class_registered = false;
+        }
     }
     close_view();
     if (own.class_registered) UnregisterClassA(CLASS_NAME, module());
