@@ -87,6 +87,55 @@ static void frame_cost()
     report("allocations by the library over 10,000 frames", (double)allocations, 0.0, "");
 }
 
+// ---- the inspector ----------------------------------------------------------------------------
+// The same busy frame with TESMOR_INSPECT=1 and its window beside the
+// screen's, against it off: no goal, the inspector is a tool for a script's
+// author. It allocates nothing, as the library does not.
+
+static HWND shown_window()
+{
+    HWND w = CreateWindowExA(0, "STATIC", "bench screen", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
+                             GetModuleHandleA(nullptr), nullptr);
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    return w;
+}
+
+static double inspected_frame(bool on, HWND window, long *allocated)
+{
+    SetEnvironmentVariableA("TESMOR_INSPECT", on ? "1" : nullptr);
+    hostsim::host h;
+    SetEnvironmentVariableA("TESMOR_INSPECT", nullptr);
+    demo::editor ed(h);
+    ed.screen().ctx.window = ed.screen().pristine.window = window;
+    bring_to_busy_state(ed);
+    double us = median_us([&] { ed.frame(steady); }, 20);
+    if (allocated) {
+        count_heap(h.module(), true);
+        allocations = 0;
+        for (int i = 0; i < 10000; i++) ed.frame(steady);
+        count_heap(h.module(), false);
+        *allocated = allocations;
+    }
+    return us;
+}
+
+static void inspector_cost()
+{
+    HWND window = shown_window();
+    if (!window) {
+        printf("inspector: no window to show the screen in\n");
+        return;
+    }
+    long allocated = 0;
+    double off = inspected_frame(false, window, nullptr);
+    double on = inspected_frame(true, window, &allocated);
+    figure("editor frame, the inspector off", off, " us");
+    figure("editor frame, the inspector on, its window painted every frame", on, " us");
+    report("allocations by the library over 10,000 frames, the inspector on", (double)allocated, 0.0, "");
+    DestroyWindow(window);
+}
+
 // ---- call overhead ------------------------------------------------------------------------------
 
 static int32_t error_word = 5, screen_id = 0;
@@ -187,6 +236,7 @@ static void scaling()
 void frame_benchmarks()
 {
     frame_cost();
+    inspector_cost();
     call_overhead();
     scaling();
 }

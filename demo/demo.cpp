@@ -13,6 +13,11 @@
 //   demo.exe --docs FILE.md       runs every block of a doc (demo/docs.h) and
 //                                 writes the pictures they paint into --shots
 //
+//   --inspect      turns the library's inspector on (TESMOR_INSPECT=1): its
+//                  window beside the demo's; with --play, each shot NAME
+//                  writes inspector-NAME.png of its view too, and in
+//                  interactive mode a shot request inspector.png of what
+//                  its window shows
 //   --shots DIR    where pictures go: the scenario's marked frames, and in
 //                  interactive mode window.png and screen.png whenever a file
 //                  DIR/shot.request appears (it is removed)
@@ -35,6 +40,7 @@
 
 #include "docs.h"
 #include "editor.h"
+#include "inspect/inspect.h"
 #include "script.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -72,24 +78,76 @@ bool write_screen(const std::string &path, const hostsim::screen &s)
     return write_png(path, s.ctx.pixels, s.w(), s.h());
 }
 
-// What the window shows, read back from its device context.
-static bool write_window(const std::string &path, HWND hwnd)
+// The inspector's view as its window shows it, read from the library's
+// section ".tminsp".
+static bool write_inspector(const std::string &path, HMODULE library)
+{
+    auto *base = (uint8_t *)library;
+    auto *nt = (IMAGE_NT_HEADERS32 *)(base + ((IMAGE_DOS_HEADER *)base)->e_lfanew);
+    IMAGE_SECTION_HEADER *section = IMAGE_FIRST_SECTION(nt);
+    const inspect_view *v = nullptr;
+    for (int k = 0; k < nt->FileHeader.NumberOfSections; k++, section++)
+        if (!memcmp(section->Name, ".tminsp", 8)) v = (const inspect_view *)(base + section->VirtualAddress);
+    if (!v || memcmp(v->magic, "tminsp", 7) || !v->bits || !v->window) {
+        fprintf(stderr, "demo: the inspector has no view for %s\n", path.c_str());
+        return false;
+    }
+    GdiFlush();
+    std::vector<unsigned char> rgb((size_t)v->w * v->h * 3);
+    for (int y = 0; y < v->h; y++)
+        for (int x = 0; x < v->w; x++) {
+            const uint8_t *p = v->bits + (size_t)y * v->stride + (size_t)x * 4;
+            unsigned char *out = &rgb[((size_t)y * v->w + x) * 3];
+            out[0] = p[2], out[1] = p[1], out[2] = p[0];
+        }
+    bool ok = stbi_write_png(path.c_str(), v->w, v->h, 3, rgb.data(), v->w * 3) != 0;
+    if (!ok) fprintf(stderr, "demo: could not write %s\n", path.c_str());
+    return ok;
+}
+
+// With the inspector on, the screen's record names the window that shows
+// it, as a host's does: the inspector opens beside that window.
+static void name_window(bool inspect, hostsim::screen &s, HWND hwnd)
+{
+    if (!inspect || !hwnd) return;
+    s.ctx.window = s.pristine.window = hwnd;
+}
+
+// What a window shows, read back from its device context: w x h pixels of
+// its client area.
+static bool write_window(const std::string &path, HWND hwnd, int w = WIDTH, int h = HEIGHT)
 {
     BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof bi.bmiHeader, WIDTH, HEIGHT, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    bi.bmiHeader = {sizeof bi.bmiHeader, w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
     void *bits = nullptr;
     HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HDC mem = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(mem, bmp);
     HDC dc = GetDC(hwnd);
-    BitBlt(mem, 0, 0, WIDTH, HEIGHT, dc, 0, 0, SRCCOPY);
+    BitBlt(mem, 0, 0, w, h, dc, 0, 0, SRCCOPY);
     ReleaseDC(hwnd, dc);
     GdiFlush();
-    bool ok = write_png(path, (const uint8_t *)bits, WIDTH, HEIGHT);
+    // Rows of a 24-bit DIB are padded to whole words; write_png takes them packed.
+    int stride = (3 * w + 3) & ~3;
+    std::vector<uint8_t> packed((size_t)3 * w * h);
+    for (int y = 0; y < h; y++) memcpy(&packed[(size_t)3 * w * y], (const uint8_t *)bits + (size_t)stride * y, (size_t)3 * w);
+    bool ok = write_png(path, packed.data(), w, h);
     SelectObject(mem, old);
     DeleteDC(mem);
     DeleteObject(bmp);
     return ok;
+}
+
+// The inspector's window as it shows now, found by its title.
+static bool write_inspector_window(const std::string &path)
+{
+    HWND w = FindWindowA(nullptr, "tesmor inspector");
+    RECT r{};
+    if (!w || !GetClientRect(w, &r) || r.right <= 0 || r.bottom <= 0) {
+        fprintf(stderr, "demo: no inspector window\n");
+        return false;
+    }
+    return write_window(path, w, r.right, r.bottom);
 }
 
 static int probe(int argc, char **argv)
@@ -206,6 +264,7 @@ static void write_report(const std::string &path, const std::string &text)
 
 struct options {
     std::string play, shots = ".", report, script, docs;
+    bool inspect = false;
     int w = demo::DOC_W, h = demo::DOC_H;
 };
 
@@ -333,6 +392,7 @@ static int interactive(const options &o)
         fprintf(stderr, "demo: no window\n");
         return 1;
     }
+    name_window(o.inspect, ed.screen(), hwnd);
     std::string last_report;
     int shots = 0;
     DWORD next = GetTickCount();
@@ -352,6 +412,7 @@ static int interactive(const options &o)
             DeleteFileA(request.c_str());
             write_window(o.shots + "\\window.png", hwnd);
             write_screen(o.shots + "\\screen.png", ed.screen());
+            if (o.inspect) write_inspector_window(o.shots + "\\inspector.png");
             shots++;
         }
         if (!o.report.empty()) {
@@ -390,6 +451,7 @@ static int play(const options &o)
     hostsim::host h;
     demo::editor ed(h);
     HWND hwnd = open_window();
+    name_window(o.inspect, ed.screen(), hwnd);
     int written = 0;
     for (size_t l = 0; l < tour.size() && !ed.quit(); l++) {
         const demo::tour_line &t = tour[l];
@@ -402,6 +464,11 @@ static int play(const options &o)
         if (!t.shot.empty()) {
             if (!write_screen(o.shots + "\\" + t.shot + ".png", ed.screen())) return 1;
             written++;
+            if (o.inspect) {
+                pump();
+                if (!write_inspector(o.shots + "\\inspector-" + t.shot + ".png", h.module())) return 1;
+                written++;
+            }
         }
     }
     if (!o.report.empty()) write_report(o.report, ed.report());
@@ -417,7 +484,11 @@ int main(int argc, char **argv)
         std::string a = argv[i];
         if (a == "--probe" && i + 1 < argc) return probe(argc - i - 1, argv + i + 1);
         bool has_value = i + 1 < argc;
-        if (a == "--play" && has_value)
+        if (a == "--inspect") {
+            // Read by the library when a host loads it, which is later.
+            o.inspect = true;
+            SetEnvironmentVariableA("TESMOR_INSPECT", "1");
+        } else if (a == "--play" && has_value)
             o.play = argv[++i];
         else if (a == "--shots" && has_value)
             o.shots = argv[++i];
@@ -435,7 +506,7 @@ int main(int argc, char **argv)
             o.h = atoi(argv[++i]);
         }
         else {
-            fprintf(stderr, "usage: demo [--play FILE] [--shots DIR] [--report FILE] | --script FILE [--play TOUR] [--shots DIR] "
+            fprintf(stderr, "usage: demo [--inspect] [--play FILE] [--shots DIR] [--report FILE] | --script FILE [--play TOUR] [--shots DIR] "
                             "[--size W H] | --docs FILE.md --shots DIR | --gallery DIR | --probe PNG X Y...\n");
             return 2;
         }

@@ -45,9 +45,19 @@ static void write_slot(void **slot, void *value)
 
 // ---- the libraries, and what each has made -------------------------------------------------
 
+// The head of the inspector's block in a library's section ".tminsp": its
+// window and the DCs it paints on, null while it has none.
+struct inspector_head {
+    char magic[8];
+    uint32_t zone_bytes, zones;
+    HWND window;
+    HDC dc, window_dc;
+};
+
 struct library {
     uintptr_t begin, end;
     std::map<int, long> calls;  // by function: how many calls so far
+    const inspector_head *inspector;
 };
 static library libraries[4];
 static int library_count = 0;
@@ -68,7 +78,23 @@ static void know_library(HMODULE module)
         if (libraries[k].begin == base) return;
     if (library_count == 4) return;
     auto *nt = (IMAGE_NT_HEADERS32 *)(base + ((IMAGE_DOS_HEADER *)base)->e_lfanew);
-    libraries[library_count++] = {base, base + nt->OptionalHeader.SizeOfImage, {}};
+    const inspector_head *inspector = nullptr;
+    IMAGE_SECTION_HEADER *section = IMAGE_FIRST_SECTION(nt);
+    for (int k = 0; k < nt->FileHeader.NumberOfSections; k++, section++)
+        if (!memcmp(section->Name, ".tminsp", 8)) {
+            auto *head = (const inspector_head *)(base + section->VirtualAddress);
+            if (!memcmp(head->magic, "tminsp", 7)) inspector = head;
+        }
+    libraries[library_count++] = {base, base + nt->OptionalHeader.SizeOfImage, {}, inspector};
+}
+
+// Whether h is the window or a DC of the calling library's inspector: what
+// is called on them is the inspector's alone, like the calls on a scratch.
+static bool inspectors(const void *h, void *caller)
+{
+    int k = library_of(caller);
+    const inspector_head *i = k < 0 ? nullptr : libraries[k].inspector;
+    return h && i && (h == i->window || h == i->dc || h == i->window_dc);
 }
 
 // ---- faults ------------------------------------------------------------------------------------
@@ -108,6 +134,13 @@ long live_handles(HMODULE module)
     return n;
 }
 
+long inspector_handles(HMODULE module)
+{
+    int k = library_of((void *)module);
+    const inspector_head *i = k < 0 ? nullptr : libraries[k].inspector;
+    return i && i->dc ? 2 : 0;
+}
+
 long live_objects(HMODULE module)
 {
     int k = library_of((void *)module);
@@ -142,13 +175,13 @@ static void handle_made(void *h, void *caller)
     if (h && mode == gdi_mode::faulty) made[h] = library_of(caller);
 }
 
-// A DC that a library made itself (its scratch): what is called on it only
-// the raster path calls, whatever the function, so it is counted and fails
-// apart from the same function on the host's DCs, as a question of the
-// raster path's. Otherwise the calls on a scratch would shift which of the
-// host's calls fail, and the two paths would meet different faults.
-static unsigned on_dc(void *dc, unsigned kind) { return made.count(dc) ? QUERY : kind; }
-static int counter_on_dc(void *dc, int fn) { return made.count(dc) ? fn + 1000 : fn; }
+// A DC that a library made itself (its scratch), or the inspector's window
+// or DCs: what is called on them only the raster path or the inspector
+// calls, whatever the function, so it is counted and fails apart from the
+// same function on the host's DCs, as a question of the library's own.
+// Otherwise those calls would shift which of the host's calls fail, and the
+// two paths would meet different faults.
+static bool own_handle(void *h, void *caller) { return made.count(h) != 0 || inspectors(h, caller); }
 
 static void handle_deleted(void *h, void *caller)
 {
@@ -170,12 +203,13 @@ static void handle_deleted(void *h, void *caller)
     static ret(WINAPI *real_##name) params = nullptr;                                            \
     static ret WINAPI hook_##name params                                                          \
     {                                                                                             \
+        static const int fn = __COUNTER__;                                                        \
         counts.counter++;                                                                         \
         void *caller = __builtin_return_address(0);                                               \
         if (mode == gdi_mode::stubbed) return (ret)(stub);                                        \
-        bool own = made.count(dc) != 0;                                                           \
+        bool own = own_handle((void *)(dc), caller);                                              \
         if (tally_calls) tally[own ? #name " (own DC)" : #name]++;                                \
-        if (fails(counter_on_dc(dc, __COUNTER__), on_dc(dc, kind), own ? #name " (own DC)" : #name, caller, \
+        if (fails(own ? fn + 1000 : fn, own ? QUERY : (unsigned)(kind), own ? #name " (own DC)" : #name, caller, \
                   own ? -1 : (long)(key)))                                                        \
             return (ret)(failure);                                                                \
         ret result = real_##name args;                                                            \
@@ -194,7 +228,7 @@ static void handle_deleted(void *h, void *caller)
 static long colour_key(uint32_t colour) { return (long)(colour & 0x7FFFFFFF); }
 #define NOTHING (void)caller
 
-GDI_HOOK(BOOL, BitBlt, (HDC a, int b, int c, int d, int e, HDC f, int g, int h, DWORD i), (a, b, c, d, e, f, g, h, i),
+GDI_HOOK_ON(a, BOOL, BitBlt, (HDC a, int b, int c, int d, int e, HDC f, int g, int h, DWORD i), (a, b, c, d, e, f, g, h, i),
          TRUE, blits, SHARED, FALSE, NOTHING)
 GDI_HOOK_KEYED(nullptr, colour_key(c), HPEN, CreatePen, (int a, int b, COLORREF c), (a, b, c), 0x1000, pens, SHARED, 0,
                handle_made(result, caller))
@@ -207,9 +241,9 @@ GDI_HOOK_KEYED(a, b, int, SetBkMode, (HDC a, int b), (a, b), TRANSPARENT, other,
 GDI_HOOK_KEYED(a, colour_key(b), COLORREF, SetTextColor, (HDC a, COLORREF b), (a, b), 0, other, SHARED, CLR_INVALID,
                NOTHING)
 GDI_HOOK_ON(a, BOOL, TextOutA, (HDC a, int b, int c, LPCSTR d, int e), (a, b, c, d, e), TRUE, texts, PAINT, FALSE, NOTHING)
-GDI_HOOK(int, FillRect, (HDC a, const RECT *b, HBRUSH c), (a, b, c), 1, fills, PAINT, 0, NOTHING)
-GDI_HOOK(HDC, GetDC, (HWND a), (a), 0x3000, other, SHARED, 0, NOTHING)
-GDI_HOOK(int, ReleaseDC, (HWND a, HDC b), (a, b), 1, other, 0, 0, NOTHING)
+GDI_HOOK_ON(a, int, FillRect, (HDC a, const RECT *b, HBRUSH c), (a, b, c), 1, fills, PAINT, 0, NOTHING)
+GDI_HOOK_ON(a, HDC, GetDC, (HWND a), (a), 0x3000, other, SHARED, 0, NOTHING)
+GDI_HOOK_ON(a, int, ReleaseDC, (HWND a, HDC b), (a, b), 1, other, 0, 0, NOTHING)
 GDI_HOOK(HWND, GetActiveWindow, (), (), 0, other, 0, 0, NOTHING)
 GDI_HOOK(int, MessageBoxA, (HWND a, LPCSTR b, LPCSTR c, UINT d), (a, b, c, d), IDOK, other, 0, 0, NOTHING)
 GDI_HOOK(LRESULT, SendMessageA, (HWND a, UINT b, WPARAM c, LPARAM d), (a, b, c, d), 0, other, SHARED, 0, NOTHING)
@@ -239,7 +273,7 @@ GDI_HOOK(HDC, CreateCompatibleDC, (HDC a), (a), 0, other, QUERY, 0, handle_made(
 GDI_HOOK(HBITMAP, CreateDIBSection, (HDC a, const BITMAPINFO *b, UINT c, void **d, HANDLE e, DWORD f),
          (a, b, c, d, e, f), 0, scratches, QUERY, 0, handle_made(result, caller))
 GDI_HOOK(BOOL, DeleteDC, (HDC a), (a), TRUE, other, 0, FALSE, if (result) handle_deleted(a, caller))
-GDI_HOOK(HGDIOBJ, SelectObject, (HDC a, HGDIOBJ b), (a, b), 0, other, QUERY, 0, NOTHING)
+GDI_HOOK_ON(a, HGDIOBJ, SelectObject, (HDC a, HGDIOBJ b), (a, b), 0, other, QUERY, 0, NOTHING)
 GDI_HOOK(UINT, SetTextAlign, (HDC a, UINT b), (a, b), GDI_ERROR, other, QUERY, GDI_ERROR, NOTHING)
 GDI_HOOK(int, SetTextCharacterExtra, (HDC a, int b), (a, b), 0x80000000, other, QUERY, 0x80000000, NOTHING)
 GDI_HOOK(BOOL, GdiFlush, (), (), TRUE, flushes, QUERY, FALSE, NOTHING)
@@ -260,6 +294,33 @@ GDI_HOOK(BOOL, CloseFigure, (HDC a), (a), TRUE, other, QUERY, FALSE, NOTHING)
 GDI_HOOK(int, GetPath, (HDC a, LPPOINT b, LPBYTE c, int d), (a, b, c, d), -1, other, QUERY, -1, NOTHING)
 GDI_HOOK(BOOL, MoveToEx, (HDC a, int b, int c, LPPOINT d), (a, b, c, d), TRUE, other, QUERY, FALSE, NOTHING)
 GDI_HOOK(BOOL, LineTo, (HDC a, int b, int c), (a, b, c), TRUE, other, QUERY, FALSE, NOTHING)
+// The inspector's window, its view and what it paints the view with. Its
+// window is the library's own: destroying it and giving back its class are
+// not made to fail, as a window left behind would call into a library that
+// is gone.
+GDI_HOOK(HGDIOBJ, GetStockObject, (int a), (a), 0, other, QUERY, 0, NOTHING)
+GDI_HOOK_ON(a, COLORREF, SetDCBrushColor, (HDC a, COLORREF b), (a, b), 0, other, QUERY, CLR_INVALID, NOTHING)
+GDI_HOOK_ON(a, int, SetStretchBltMode, (HDC a, int b), (a, b), BLACKONWHITE, other, QUERY, 0, NOTHING)
+GDI_HOOK_ON(a, BOOL, StretchBlt, (HDC a, int b, int c, int d, int e, HDC f, int g, int h, int i, int j, DWORD k),
+            (a, b, c, d, e, f, g, h, i, j, k), TRUE, blits, QUERY, FALSE, NOTHING)
+GDI_HOOK(ATOM, RegisterClassA, (const WNDCLASSA *a), (a), 0, other, QUERY, 0, NOTHING)
+GDI_HOOK(BOOL, UnregisterClassA, (LPCSTR a, HINSTANCE b), (a, b), TRUE, other, 0, FALSE, NOTHING)
+GDI_HOOK(HWND, CreateWindowExA, (DWORD a, LPCSTR b, LPCSTR c, DWORD d, int e, int f, int g, int h, HWND i, HMENU j,
+                                  HINSTANCE k, LPVOID l),
+         (a, b, c, d, e, f, g, h, i, j, k, l), 0, other, QUERY, 0, NOTHING)
+GDI_HOOK_ON(a, BOOL, DestroyWindow, (HWND a), (a), TRUE, other, 0, FALSE, NOTHING)
+GDI_HOOK_ON(a, LRESULT, DefWindowProcA, (HWND a, UINT b, WPARAM c, LPARAM d), (a, b, c, d), 0, other, 0, 0, NOTHING)
+GDI_HOOK_ON(a, BOOL, ShowWindow, (HWND a, int b), (a, b), FALSE, other, QUERY, FALSE, NOTHING)
+GDI_HOOK_ON(a, HDC, BeginPaint, (HWND a, LPPAINTSTRUCT b), (a, b), 0, other, QUERY, 0, NOTHING)
+GDI_HOOK_ON(a, BOOL, EndPaint, (HWND a, const PAINTSTRUCT *b), (a, b), TRUE, other, 0, FALSE, NOTHING)
+GDI_HOOK_ON(a, LONG, SetWindowLongA, (HWND a, int b, LONG c), (a, b, c), 0, other, 0, 0, NOTHING)
+GDI_HOOK_ON(a, BOOL, PostMessageA, (HWND a, UINT b, WPARAM c, LPARAM d), (a, b, c, d), TRUE, other, 0, FALSE, NOTHING)
+GDI_HOOK(BOOL, IsWindow, (HWND a), (a), FALSE, other, QUERY, FALSE, NOTHING)
+GDI_HOOK(HWND, GetAncestor, (HWND a, UINT b), (a, b), 0, other, QUERY, 0, NOTHING)
+GDI_HOOK(DWORD, GetWindowThreadProcessId, (HWND a, LPDWORD b), (a, b), 0, other, QUERY, 0, NOTHING)
+GDI_HOOK(BOOL, GetWindowRect, (HWND a, LPRECT b), (a, b), FALSE, other, QUERY, FALSE, NOTHING)
+GDI_HOOK(BOOL, AdjustWindowRectEx, (LPRECT a, DWORD b, BOOL c, DWORD d), (a, b, c, d), FALSE, other, QUERY, FALSE,
+         NOTHING)
 #undef GDI_HOOK
 #undef GDI_HOOK_ON
 #undef GDI_HOOK_KEYED
@@ -288,6 +349,11 @@ static const hook direct_hooks[] = {
     GDI(GetObjectType),
     GDI(PolyPolyline), GDI(SaveDC), GDI(RestoreDC), GDI(BeginPath), GDI(EndPath), GDI(AbortPath), GDI(CloseFigure), GDI(GetPath),
     GDI(MoveToEx), GDI(LineTo),
+    // The inspector's (TESMOR_INSPECT).
+    GDI(GetStockObject), GDI(SetDCBrushColor), GDI(SetStretchBltMode), GDI(StretchBlt), USER(RegisterClassA),
+    USER(UnregisterClassA), USER(CreateWindowExA), USER(DestroyWindow), USER(DefWindowProcA), USER(ShowWindow),
+    USER(BeginPaint), USER(EndPaint), USER(IsWindow), USER(GetAncestor), USER(GetWindowThreadProcessId),
+    USER(GetWindowRect), USER(AdjustWindowRectEx), USER(SetWindowLongA), USER(PostMessageA),
 };
 #undef GDI
 #undef USER

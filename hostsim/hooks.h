@@ -86,6 +86,9 @@ void reset_fault_report();
 void print_faults(FILE *out);
 // Handles of GDI objects the library made and has not deleted.
 long live_handles(HMODULE library);
+// Of them, those the library's inspector (TESMOR_INSPECT) holds while its
+// window is open: the memory DC of its view and the view's DIB section.
+long inspector_handles(HMODULE library);
 // Of the GDI objects the library made, those that still exist, whoever was
 // to delete them. Asked after the library was freed (the module handle is
 // then only its old address), it tells what the library left behind once

@@ -5,9 +5,14 @@
 # until the demo's state report shows its outcome; the last checks pixels
 # of what the window showed.
 #
-#   e2e.sh DEMO_EXE     (under Wine, with DISPLAY set and xdotool at hand)
+#   e2e.sh DEMO_EXE [--inspect]    (under Wine, with DISPLAY set and xdotool at hand)
+#
+# With --inspect the demo runs with the library's inspector on: its window is
+# found by its title, and what it shows changes when the pointer moves. The
+# steps after it must come out as they do without it.
 set -euo pipefail
 demo=$1
+inspect=${2:-}
 [ -n "${DISPLAY:-}" ] || { echo "e2e: no DISPLAY, skipped"; exit 77; }
 command -v xdotool >/dev/null || { echo "e2e: no xdotool, skipped"; exit 77; }
 
@@ -20,7 +25,7 @@ winpath() { winepath -w "$1" 2>/dev/null; }
 # The demo is the model script: the checks for script authors watch it and
 # must find nothing.
 findings=$work/findings.txt
-TESMOR_CHECK="$(winpath "$findings")" timeout 150 wine "$demo" --report "$(winpath "$report")" --shots "$(winpath "$work")" &
+TESMOR_CHECK="$(winpath "$findings")" timeout 150 wine "$demo" $inspect --report "$(winpath "$report")" --shots "$(winpath "$work")" &
 pid=$!
 
 fail() {
@@ -55,6 +60,31 @@ drag() {
     sleep 0.15
 }
 
+shots=0
+shoot() {
+    shots=$((shots + 1))
+    touch "$work/shot.request"
+    wait_for "shots $shots"
+}
+if [ "$inspect" = --inspect ]; then
+    echo "e2e: the inspector's window, by its title"
+    found=""
+    for ((i = 0; i < 100; i++)); do
+        found=$(xdotool search --name '^tesmor inspector$' 2>/dev/null | head -n 1) && [ -n "$found" ] && break
+        sleep 0.1
+    done
+    [ -n "$found" ] || fail "no window titled 'tesmor inspector'"
+    echo "e2e: its picture changes when the pointer moves"
+    at 620 190
+    sleep 0.3
+    shoot
+    cp "$work/inspector.png" "$work/before.png"
+    at 300 300
+    sleep 0.3
+    shoot
+    cmp -s "$work/before.png" "$work/inspector.png" && fail "the inspector shows the same picture after the pointer moved"
+fi
+
 echo "e2e: choose File/Open"
 click 30 8
 at 40 46
@@ -84,8 +114,7 @@ drag 400 260 430 250
 wait_for 'pad 30 -10'
 
 echo "e2e: what the window shows"
-touch "$work/shot.request"
-wait_for 'shots 1'
+shoot
 # The moved window's title bar, and its old place: background again.
 shown=$(wine "$demo" --probe "$(winpath "$work/window.png")" 420 36 200 100 | tr -d '\r' | tr '\n' ' ')
 [ "$shown" = "00007f 7f7f7f " ] || fail "the window shows '$shown', not '00007f 7f7f7f '"

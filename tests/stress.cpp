@@ -652,7 +652,8 @@ static int run_faults(const std::vector<call> &calls, uint64_t seed, unsigned pe
             }
             outcome o = check_after(*w, calls[i]);
             if (o.failed) fail(broken, o.what.c_str(), i);
-            if (hooks::live_handles(w->h.module()) > 2 * 3 + 1) fail(leaks, "more live handles than it holds", i);
+            if (hooks::live_handles(w->h.module()) > 2 * 3 + 1 + hooks::inspector_handles(w->h.module()))
+                fail(leaks, "more live handles than it holds", i);
         }
         // A colour that could not be made: the direct path has written the
         // fills before it in the colour asked for, GDI painted them with no

@@ -12,9 +12,10 @@
 #pragma once
 #include "host/host.h"
 
-extern "C" bool checks_on;  // TESMOR_CHECK was set at load (read by the entries of exports.cpp)
+extern "C" bool checks_on;  // TESMOR_CHECK or TESMOR_INSPECT was set at load (read by the entries of exports.cpp)
 
-// Read TESMOR_CHECK and open where findings go; close it again.
+// Read TESMOR_CHECK and open where findings go; close it again. The relay
+// runs for the inspector too (inspect_load first), which then has no findings.
 void check_load();
 void check_unload();
 

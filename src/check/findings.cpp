@@ -9,14 +9,19 @@
 #include "check/order.h"
 #include "check/relay.h"
 #include "check/repeats.h"
+#include "inspect/inspect.h"
 
+// The relay is on for the checks and for the inspector; findings are made
+// only for the checks.
 bool checks_on;
+bool findings_on;
 
 static HANDLE out_file = INVALID_HANDLE_VALUE;  // else OutputDebugStringA
 static char line[768];
 
 static void emit(const char *text)
 {
+    if (inspect_on) inspect_finding(text);
     if (out_file != INVALID_HANDLE_VALUE) {
         DWORD n = 0;
         WriteFile(out_file, text, (DWORD)strlen(text), &n, nullptr);
@@ -28,10 +33,11 @@ static void emit(const char *text)
 void check_load()
 {
     char value[MAX_PATH] = "";
+    checks_on = inspect_on;
     DWORD n = GetEnvironmentVariableA("TESMOR_CHECK", value, sizeof value);
     // Unset, empty or 0: off. 0 is how a script's launcher says "no checks".
     if (n == 0 || n >= sizeof value || strcmp(value, "0") == 0) return;
-    checks_on = true;
+    checks_on = findings_on = true;
     if (strcmp(value, "1") == 0) return;
     out_file = CreateFileA(value, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);

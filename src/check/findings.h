@@ -10,6 +10,10 @@
 
 #include "check/rules.h"
 
+// TESMOR_CHECK was set at load: the relay makes findings (the relay also
+// runs, with none, for the inspector alone).
+extern bool findings_on;
+
 // The numbers a rule's fix is given.
 struct nums {
     long a = 0, b = 0, c = 0;

@@ -6,9 +6,11 @@
 #include <cstring>
 
 #include "check/check.h"
+#include "check/findings.h"
 #include "check/order.h"
 #include "check/records.h"
 #include "check/rules.h"
+#include "inspect/inspect.h"
 
 watched_call watched;
 
@@ -139,7 +141,7 @@ int32_t checked_call(export_id id, tesmor_export fn, int32_t a, int32_t b, int32
     watched.n = watched.n_ints = watched.n_screens = 0;
     watched.refused = false;
     count_call();
-    if (record_refused()) return 0;
+    if (findings_on && record_refused()) return 0;
     int32_t r;
     int32_t error = 0;
     if (stream_form[id] && a) {
@@ -156,8 +158,16 @@ int32_t checked_call(export_id id, tesmor_export fn, int32_t a, int32_t b, int32
     } else {
         r = fn(a, b, c, d);
     }
-    if (id == EX_z_aDDbT && a && !error) next_frame();
-    check_this_call(error);
-    check_order(error);
+    if (findings_on) {
+        if (id == EX_z_aDDbT && a && !error) next_frame();
+        check_this_call(error);
+        check_order(error);
+    }
+    if (inspect_on) {
+        int32_t ints[MAX_FETCHED];
+        for (int k = 0; k < watched.n_ints; k++) ints[k] = int_arg(k);
+        inspect_call(id, watched.args, ints, watched.n_ints, r, !(stream_form[id] && (error || !a)),
+                     watched.n_screens ? watched.screens[0] : nullptr);
+    }
     return r;
 }
