@@ -165,7 +165,7 @@ static bool fails(int fn, unsigned kind, const char *name, void *caller, long ke
     x ^= x >> 29, x *= 0xBF58476D1CE4E5B9ull, x ^= x >> 32;
     if (plan.only && plan.nth >= 0 ? n != plan.nth : x % 1000 >= plan.per_mille) return false;
     report.faults++;
-    if (key >= 0) report.colour_faults++;
+    if (key >= 0 && (!strcmp(name, "CreateSolidBrush") || !strcmp(name, "CreatePen"))) report.brush_faults++;
     faults_by_name[name]++;
     return true;
 }
@@ -197,7 +197,7 @@ static void handle_deleted(void *h, void *caller)
 // when all goes well, without doing anything; faulty, it may answer as the
 // real function does when it fails, without doing anything.
 // GDI_HOOK_ON names the DC the call paints on or sets: on one of the
-// library's own, the call is the raster path's (see on_dc).
+// library's own, the call is the raster path's (see own_handle).
 // GDI_HOOK_KEYED names what a colour call is asked for (see colour_key).
 #define GDI_HOOK_KEYED(dc, key, ret, name, params, args, stub, counter, kind, failure, after)     \
     static ret(WINAPI *real_##name) params = nullptr;                                            \

@@ -68,7 +68,8 @@ struct fault_plan {
     uint64_t seed = 1;
     unsigned kinds = SHARED | QUERY;
     const char *only = nullptr;  // when set, only this function fails
-    long nth = -1;               // with only: just its nth call (from 0) since the plan, whatever the rate
+    long nth = -1;  // with only: just its nth call (from 0) since the plan, whatever the rate; for a
+                    // brush, pen, text colour or background mode, the one of this colour or mode
 };
 void plan_faults(const fault_plan &plan);
 
@@ -76,7 +77,7 @@ void plan_faults(const fault_plan &plan);
 struct fault_report {
     long calls = 0, faults = 0;
     long foreign_deletes = 0;  // deleted a handle it did not make, or deleted one twice
-    long colour_faults = 0;    // of them, brushes, pens, text colours and background modes not made
+    long brush_faults = 0;     // of them, brushes and pens that could not be made
 };
 const fault_report &faults_so_far();
 // The report, the counts by function and the handles known to be the

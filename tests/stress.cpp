@@ -36,6 +36,7 @@
 // calls an export or more fails if it never calls one of the others.
 #include <windows.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -283,6 +284,9 @@ static DWORD WINAPI watchdog(void *)
     }
 }
 
+struct world;
+static std::vector<world *> worlds;  // those loaded now: one, or two side by side
+
 // A freshly loaded library with its screens and script arrays.
 struct world {
     hostsim::host h;
@@ -303,6 +307,7 @@ struct world {
     template <typename... How>
     explicit world(How... how) : h(how...)
     {
+        worlds.push_back(this);
         screens[0] = &h.make_screen(0, 64, 48);
         screens[1] = &h.make_screen(1, 32, 16);
         screens[2] = &h.make_screen(2, 16, 8, true);
@@ -323,6 +328,7 @@ struct world {
     }
     ~world()
     {
+        worlds.erase(std::find(worlds.begin(), worlds.end(), this));
         for (auto *s : screens) s->ctx.palette = nullptr;
         SelectObject(screens[0]->ctx.buffer_dc, screens[0]->font);
         DeleteObject(japanese);
@@ -488,8 +494,11 @@ static outcome check_after(world &w, const call &c)
         w.last_pen[i] = s.line_pen;
     }
     for (HGDIOBJ old : w.retired) {
+        // GDI may give the value out again, to this world or to the other
+        // library's beside it: what a screen holds now is no leak.
         bool current = false;
-        for (auto *s : w.screens) current |= old == s->ctx.fill_brush || old == s->ctx.line_pen;
+        for (world *any : worlds)
+            for (auto *s : any->screens) current |= old == s->ctx.fill_brush || old == s->ctx.line_pen;
         DWORD type = GetObjectType(old);
         if (!current && (type == OBJ_BRUSH || type == OBJ_PEN)) return fail("a replaced brush or pen was not deleted"), o;
     }
@@ -616,11 +625,20 @@ static bool same_pixels(world &a, world &b)
     return true;
 }
 
-// The screen's colour as the host can see it: the record's colour, whether
-// it holds a brush and a pen, and the DC's text colour and background mode.
+// The screen's colour as the host can see it: the record's colour, the
+// colours of its brush and pen (none without one), and the DC's text colour
+// and background mode.
 static bool same_colour_state(const screen_ctx &a, const screen_ctx &b)
 {
-    return a.cur_color == b.cur_color && !a.fill_brush == !b.fill_brush && !a.line_pen == !b.line_pen &&
+    auto brush = [](const screen_ctx &c) {
+        LOGBRUSH lb{};
+        return c.fill_brush && GetObjectA(c.fill_brush, sizeof lb, &lb) ? (int64_t)lb.lbColor : -1;
+    };
+    auto pen = [](const screen_ctx &c) {
+        LOGPEN lp{};
+        return c.line_pen && GetObjectA(c.line_pen, sizeof lp, &lp) ? (int64_t)lp.lopnColor : -1;
+    };
+    return a.cur_color == b.cur_color && brush(a) == brush(b) && pen(a) == pen(b) &&
            GetTextColor(a.buffer_dc) == GetTextColor(b.buffer_dc) && GetBkMode(a.buffer_dc) == GetBkMode(b.buffer_dc);
 }
 
@@ -630,7 +648,7 @@ static int run_faults(const std::vector<call> &calls, uint64_t seed, unsigned pe
     world *fast = load_world(false), *gdi = load_world(true);
     // Each failure counts in its kind; the first few are shown.
     long broken = 0, differing = 0, leaks = 0, shown = 0;
-    long colour_differing = 0, colour_faults_before = 0;  // calls painted otherwise where a colour failed
+    long colour_differing = 0, brush_faults_before = 0;  // calls painted otherwise where a brush failed
     bool unmended[3] = {};
     auto fail = [&](long &kind, const char *what, size_t i) {
         kind++;
@@ -643,6 +661,7 @@ static int run_faults(const std::vector<call> &calls, uint64_t seed, unsigned pe
         bool paint_faults = i >= calls.size() / 2;
         hooks::plan_faults({per_mille, seed + i / 1000,
                             hooks::SHARED | hooks::QUERY | (paint_faults ? hooks::PAINT : 0u)});
+        std::vector<uint8_t> before[2] = {pixels_of(*fast), pixels_of(*gdi)};
         for (world *w : {fast, gdi}) {
             int32_t result = 0;
             int fetches = 0;
@@ -655,19 +674,24 @@ static int run_faults(const std::vector<call> &calls, uint64_t seed, unsigned pe
             if (hooks::live_handles(w->h.module()) > 2 * 3 + 1 + hooks::inspector_handles(w->h.module()))
                 fail(leaks, "more live handles than it holds", i);
         }
-        // A colour that could not be made: the direct path has written the
-        // fills before it in the colour asked for, GDI painted them with no
-        // brush or the old one, and each path's record and DC keep what its
-        // own commits left until the screen's next colour mends them. Those
-        // calls are counted apart, on each screen until its colour state is
-        // the same on both paths again.
-        bool colour_fault = hooks::faults_so_far().colour_faults != colour_faults_before;
-        colour_faults_before = hooks::faults_so_far().colour_faults;
+        // A brush that could not be made: the raster path has written the
+        // fills before the call's end in the colour asked for, where GDI
+        // painted them with no brush; and each path's record keeps what its
+        // own brushes left until the screen's next colour mends it. Those
+        // calls are counted apart, on the screens the call painted, and on
+        // each screen until its colour state is the same on both paths again.
+        bool brush_fault = hooks::faults_so_far().brush_faults != brush_faults_before;
+        brush_faults_before = hooks::faults_so_far().brush_faults;
+        std::vector<uint8_t> after[2] = {pixels_of(*fast), pixels_of(*gdi)};
         bool counted = false;
+        size_t at = 0;
         for (int k = 0; k < 3; k++) {
-            bool apart = colour_fault || unmended[k];
-            unmended[k] = apart && !same_colour_state(fast->screens[k]->ctx, gdi->screens[k]->ctx);
             hostsim::screen &a = *fast->screens[k], &b = *gdi->screens[k];
+            bool painted = false;
+            for (int j = 0; j < 2; j++) painted |= memcmp(before[j].data() + at, after[j].data() + at, a.pixel_bytes) != 0;
+            at += a.pixel_bytes;
+            bool apart = (brush_fault && painted) || unmended[k];
+            unmended[k] = (brush_fault || unmended[k]) && !same_colour_state(a.ctx, b.ctx);
             if (!memcmp(a.ctx.pixels, b.ctx.pixels, a.pixel_bytes)) continue;
             if (paint_faults || apart) {
                 colour_differing += !paint_faults && !counted;
@@ -708,7 +732,7 @@ static int run_faults(const std::vector<call> &calls, uint64_t seed, unsigned pe
     hooks::print_faults(stdout);
     printf("stress: with faults: crashes, stray writes and broken records %ld, handles deleted that were not "
            "its own or twice %ld, handles kept too many %ld, calls where the paths painted differently %ld, "
-           "frames after the faults painted otherwise %d; apart: calls where a colour that could not be made "
+           "frames after the faults painted otherwise %d; apart: calls where a brush that could not be made "
            "painted otherwise %ld\n",
            broken, r.foreign_deletes, leaks, differing, recovered ? 0 : 1, colour_differing);
     return broken || r.foreign_deletes || leaks || differing || !recovered ? 1 : 0;

@@ -9,38 +9,32 @@
 // A painter that sets seven colours and paints six texts in one call: the
 // second time it is met, the raster path learns its texts on a scratch DC of
 // its own, setting that DC's text colour as it goes. A text colour that
-// cannot be set on the screen's DC in that call fails on both paths and
-// never on the scratch, so the texts are learnt all the same. In that call
-// the raster path writes a text in the colour asked for where GDI paints
-// the colour the DC kept; each path's DC keeps what its own colours left,
-// and the next colour call mends both alike.
-TEST_F(paths, ATextColourThatFailsWhileTextsAreLearntIsMendedByTheNextColour)
+// cannot be set on the screen's DC in that call fails on both paths alike,
+// and never on the scratch, so the texts are learnt all the same; each path
+// then paints its texts in the colour the DC kept, the next text too.
+TEST_F(paths, ATextColourThatFailsWhileTextsAreLearntMeetsBothPathsAlike)
 {
     auto panel = [](side &p) { p.h.stream("z_mdbt03", {-1077, 24, 48, 58, 54, 67}); };
-    // Black, red, yellow, green and purple, as COLORREFs.
-    for (long colour : {0x000000L, 0x0000FFL, 0x00FFFFL, 0x00FF00L, 0xFF00FFL}) {
+    // Black, red, yellow, green and purple, as COLORREFs, and one it never sets.
+    for (long colour : {0x000000L, 0x0000FFL, 0x00FFFFL, 0x00FF00L, 0xFF00FFL, 0x123456L}) {
         make_sides();
         both(panel);  // met once: GDI paints, nothing is learnt yet
         for (side *p : {fast.get(), gdi.get()}) ASSERT_TRUE(hooks::set_gdi_mode(p->h.module(), hooks::gdi_mode::faulty));
         hooks::plan_faults({1000, 1, hooks::SHARED, "SetTextColor", colour});
         hooks::counts = {};
+        long before = hooks::faults_so_far().faults;
         panel(*fast);
         long captures = hooks::counts.texts;  // each text learnt is painted once on the scratch
         panel(*gdi);
-        long failed = hooks::faults_so_far().colour_faults;
+        long failed = hooks::faults_so_far().faults - before;
         hooks::plan_faults({});
         for (side *p : {fast.get(), gdi.get()}) hooks::set_gdi_mode(p->h.module(), hooks::gdi_mode::real);
         EXPECT_GT(captures, 0) << "the raster path learnt nothing in the failing call";
-        EXPECT_GT(failed, 0) << "no text colour " << std::hex << colour << " failed";
-        both([](side &p) {
-            p.s.clear(UNTOUCHED);
-            p.h.call("z_akairo", &p.s.ctx);
-            p.h.stream("z_mes", {"Afterwards", 4, 100});
-            p.h.stream("z_mes", {"Afterwards", 4, 100});
-            p.h.stream("z_mes", {"Afterwards", 4, 100});
-        });
-        EXPECT_EQ(differing(), 0) << "text colour " << std::hex << colour << " failed, and a colour followed";
+        EXPECT_EQ(failed > 0, colour != 0x123456L) << "text colour " << std::hex << colour;
+        EXPECT_EQ(differing(), 0) << "text colour " << std::hex << colour << " failed";
         EXPECT_EQ(GetTextColor(fast->s.ctx.buffer_dc), GetTextColor(gdi->s.ctx.buffer_dc));
+        both([](side &p) { p.h.stream("z_mes", {"Afterwards", 4, 100}); });
+        EXPECT_EQ(differing(), 0) << "text colour " << std::hex << colour << " failed, and a text followed";
     }
 }
 

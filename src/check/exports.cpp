@@ -4,8 +4,9 @@
 // way out, makes what the call's colours still owe (draw/color.cpp). When
 // the checks are off that is a compare, a branch, the four arguments pushed
 // again and a call; when they are on, the call goes through checked_call().
-// The entries are written in assembly because a compiler copies the four
-// arguments before it jumps on.
+// The entries are written in assembly: each passes the host's four
+// arguments on as they are, whatever the export takes them for, at the cost
+// of a few instructions.
 #include "check/check.h"
 
 // Each export's number, where an entry can push it from.
@@ -15,11 +16,10 @@ TESMOR_EXPORTS(TESMOR_ID_)
 
 // The stack on the way in: the export, its number, the host's return
 // address and the four arguments. The entry pops all of it, as stdcall does.
+// checked_call makes the call's colours itself, before it judges the call.
 extern "C" int32_t __cdecl checked_entry(int32_t id, tesmor_export fn, const int32_t *args)
 {
-    int32_t result = checked_call((export_id)id, fn, args[0], args[1], args[2], args[3]);
-    if (colours_pending) colours_commit_all();
-    return result;
+    return checked_call((export_id)id, fn, args[0], args[1], args[2], args[3]);
 }
 
 // Sections: GCC writes a file's top-level asm first, right after its own

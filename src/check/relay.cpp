@@ -158,6 +158,9 @@ int32_t checked_call(export_id id, tesmor_export fn, int32_t a, int32_t b, int32
     } else {
         r = fn(a, b, c, d);
     }
+    // The call's colours are made before anything looks at it, or at the
+    // host's windows (the inspector's opens over them).
+    if (colours_pending) colours_commit_all();
     if (findings_on) {
         if (id == EX_z_aDDbT && a && !error) next_frame();
         check_this_call(error);

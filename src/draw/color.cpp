@@ -9,8 +9,10 @@
 // cur_color at once and leaves the rest pending: the brush, the pen, the
 // text colour and the background mode are made and set at the first of the
 // call's end (the entries of exports.cpp), a call back into the host
-// (host.h) or a GDI fill or text on the screen (gdi.cpp). Direct writes
-// read the pending colour. A painter whose call ends on the colour the
+// (host.h), and, for what each reads, a GDI fill (the brush) or a text on
+// the screen (the text colour and background mode, set before a text on
+// either path, so that both set the DC alike). Direct fills read the
+// pending colour. A painter whose call ends on the colour the
 // record held before, in the library's own brush and pen, makes nothing at
 // all; the script's own colour call (the call's export is the colour export
 // itself) makes both anew, as it always did.
@@ -25,22 +27,54 @@
 constexpr int PENDING_SLOTS = 2;
 static struct {
     screen_ctx *screen;  // null: free
+    uint32_t serial;     // the call it was set in
     uint32_t value;
-    bool asked;  // by the script's own colour call: both are made anew
+    bool asked;     // by the script's own colour call: both are made anew
+    bool text_set;  // the DC's text colour and background mode are set for it
+    bool text_ok;   // and neither failed
 } pending[PENDING_SLOTS];
 extern "C" bool colours_pending;  // any slot taken: the entries make them at the call's end
 bool colours_pending;
 
-static void make_colour(int k)
+static void free_slot(int k)
+{
+    pending[k].screen = nullptr;
+    colours_pending = false;
+    for (auto &p : pending) colours_pending |= p.screen != nullptr;
+}
+
+// The slot of the screen's colour set in this call, or -1. A slot of an
+// earlier call (one a fault in the host's process broke off before its end)
+// is dropped unmade: its record may be gone.
+static int slot_of(const screen_ctx *screen)
+{
+    if (!screen) return -1;
+    for (int k = 0; k < PENDING_SLOTS; k++) {
+        if (!pending[k].screen) continue;
+        if (pending[k].serial != call_serial)
+            free_slot(k);
+        else if (pending[k].screen == screen)
+            return k;
+    }
+    return -1;
+}
+
+// The DC's text colour and background mode, as a text needs them.
+static void set_text_state(int k)
+{
+    HDC dc = pending[k].screen->buffer_dc;
+    pending[k].text_ok = SetBkMode(dc, TRANSPARENT) != 0;
+    pending[k].text_ok &= SetTextColor(dc, pending[k].value) != CLR_INVALID;
+    pending[k].text_set = true;
+}
+
+// What GDI fills with: the brush and the pen, unless the record holds the
+// library's own of the colour and the script did not ask for them anew.
+static void make_brush(int k)
 {
     screen_ctx *screen = pending[k].screen;
     uint32_t value = pending[k].value;
-    bool asked = pending[k].asked;
-    pending[k].screen = nullptr;
-    colours_pending = pending[0].screen || pending[1].screen;
-    SetBkMode(screen->buffer_dc, TRANSPARENT);
-    SetTextColor(screen->buffer_dc, value);
-    if (!asked && brush_is(screen->fill_brush, screen->line_pen, value)) return;  // made already
+    if (!pending[k].asked && brush_is(screen->fill_brush, screen->line_pen, value)) return;  // made already
     if (screen->fill_brush) {
         brush_deleted(screen->fill_brush);
         DeleteObject(screen->fill_brush);
@@ -51,26 +85,52 @@ static void make_colour(int k)
     brush_made(screen->fill_brush, screen->line_pen, value);
 }
 
-bool colour_pending(screen_ctx *screen, uint32_t *value)
+// All of the colour, in the order a colour call used to make it.
+static void make_colour(int k)
 {
-    for (auto &p : pending)
-        if (p.screen == screen) {
-            *value = p.value;
-            return true;
-        }
-    return false;
+    if (!pending[k].text_set) set_text_state(k);
+    make_brush(k);
+    free_slot(k);
 }
 
-void colour_commit(screen_ctx *screen)
+bool colour_pending(screen_ctx *screen, uint32_t *value)
 {
-    for (int k = 0; k < PENDING_SLOTS; k++)
-        if (pending[k].screen == screen) make_colour(k);
+    int k = slot_of(screen);
+    if (k < 0) return false;
+    *value = pending[k].value;
+    return true;
+}
+
+void colour_for_fill(screen_ctx *screen)
+{
+    // Only the brush: the text colour waits for a text, as on the raster
+    // path, so both paths set the DC's text colours alike.
+    int k = slot_of(screen);
+    if (k < 0) return;
+    make_brush(k);
+    if (pending[k].text_set)
+        free_slot(k);
+    else
+        pending[k].asked = false;  // made now: the call's end sets the rest
+}
+
+bool colour_for_text(screen_ctx *screen)
+{
+    int k = slot_of(screen);
+    if (k < 0) return true;
+    if (!pending[k].text_set) set_text_state(k);
+    return pending[k].text_ok;
 }
 
 extern "C" void colours_commit_all()
 {
     for (int k = 0; k < PENDING_SLOTS; k++)
-        if (pending[k].screen) make_colour(k);
+        if (pending[k].screen) {
+            if (pending[k].serial == call_serial)
+                make_colour(k);
+            else
+                free_slot(k);  // broken off before its call's end: its record may be gone
+        }
 }
 
 // The colour of z_color(screen, r, g, b), set by the export `by`: asked by
@@ -82,16 +142,13 @@ static int32_t set_colour(screen_ctx *screen, int32_t r, int32_t g, int32_t b, c
     uint32_t value = r == -1 ? PALETTE_FORM | ((uint32_t)g & 0xFFFFu)
                              : ((uint32_t)r & 0xFFu) | ((uint32_t)g & 0xFFu) << 8 | ((uint32_t)b & 0xFFu) << 16;
     screen->cur_color = (int32_t)value;
-    int k = 0;
-    while (k < PENDING_SLOTS && pending[k].screen != screen) k++;
-    if (k == PENDING_SLOTS) {  // a new screen this call: a free slot, or the first made now to free it
+    int k = slot_of(screen);
+    if (k < 0) {  // a new screen this call: a free slot, or the first made now to free it
         k = 0;
         while (k < PENDING_SLOTS && pending[k].screen) k++;
         if (k == PENDING_SLOTS) make_colour(k = 0);
     }
-    pending[k].screen = screen;
-    pending[k].value = value;
-    pending[k].asked = by == call_export;
+    pending[k] = {screen, call_serial, value, by == call_export, false, false};
     colours_pending = true;
     return 0;
 }

@@ -15,11 +15,14 @@
 
 // A colour call's brush, pen, text colour and background mode wait until
 // they can be seen (color.cpp): the colour the call set on the screen and
-// has not made yet, if any; the screen's made now, before GDI fills or
-// writes with it; every screen's, at a call's end and before the library
-// calls back into the host (colours_commit_all, host.h).
+// has not made yet, if any; its brush and pen made now, before GDI fills;
+// the DC's text colour and background mode set now, before a text (false
+// when either could not be set: the DC holds what it held); every screen's
+// colour, at a call's end and before the library calls back into the host
+// (colours_commit_all, host.h).
 bool colour_pending(screen_ctx *screen, uint32_t *value);
-void colour_commit(screen_ctx *screen);
+void colour_for_fill(screen_ctx *screen);
+bool colour_for_text(screen_ctx *screen);
 
 // ---- the GDI boundary (gdi.cpp) -------------------------------------------------
 // Inclusive rectangle (x1, y1)-(x2, y2) in the screen's fill_brush. Reversed

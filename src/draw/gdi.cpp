@@ -30,7 +30,7 @@ void fill_box(screen_ctx *screen, int32_t x1, int32_t y1, int32_t x2, int32_t y2
         return;
     }
     if (pending) {  // GDI fills with the brush: it is made now
-        colour_commit(screen);
+        colour_for_fill(screen);
         if (!screen->fill_brush) return;
     }
     FillRect(screen->buffer_dc, &r, screen->fill_brush);
@@ -61,15 +61,16 @@ void draw_text(screen_ctx *screen, int32_t x, int32_t y, const char *text)
     const raster *px;
     text_plan plan;
     COLORREF colour;
+    // Either path sets the DC's text colour and background mode first; where
+    // that failed the text is as the DC holds it.
     uint32_t set;
-    bool pending = colour_pending(screen, &set);
+    bool pending = colour_pending(screen, &set) && colour_for_text(screen);
     paint_choice c = text_choice(screen, x, y, text, n, pending ? &set : nullptr, &px, &plan, &colour);
     paint_counted.row[c].texts++;
     if (c == PAINT_DIRECT) {
         if (plan.text) glyphs_write(*px, plan, x, y, colour);
         return;
     }
-    if (pending) colour_commit(screen);  // GDI writes in the DC's text colour and background mode
     TextOutA(screen->buffer_dc, x, y, text, n);
     gdi_painted();
 }

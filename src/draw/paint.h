@@ -70,9 +70,9 @@ paint_choice fill_choice(screen_ctx *screen, const RECT &r, const uint32_t *pend
                          uint32_t *bgr);
 
 // TextOutA of the n bytes at (x, y): PAINT_DIRECT with the raster, how the
-// text is written and the text colour, or the reason. With pending, the call
-// has set that colour and not yet the DC's text colour and background mode:
-// before GDI paints anything they are the colour and TRANSPARENT.
+// text is written and the text colour, or the reason. With pending, the DC's
+// text colour and background mode are known to be that colour and
+// TRANSPARENT, set by this call: they are not asked.
 paint_choice text_choice(screen_ctx *screen, int32_t x, int32_t y, const char *text, int n, const uint32_t *pending,
                          const raster **px, text_plan *plan, COLORREF *colour);
 
