@@ -33,8 +33,7 @@ static struct {
     bool text_set;  // the DC's text colour and background mode are set for it
     bool text_ok;   // and neither failed
 } pending[PENDING_SLOTS];
-extern "C" bool colours_pending;  // any slot taken: the entries make them at the call's end
-bool colours_pending;
+bool colours_pending;  // any slot taken: the entries make them at the call's end (host.h)
 
 static void free_slot(int k)
 {
@@ -122,7 +121,7 @@ bool colour_for_text(screen_ctx *screen)
     return pending[k].text_ok;
 }
 
-extern "C" void colours_commit_all()
+void colours_commit_all()
 {
     for (int k = 0; k < PENDING_SLOTS; k++)
         if (pending[k].screen) {

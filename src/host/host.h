@@ -49,7 +49,7 @@ static_assert(offsetof(var_desc, value_ptr) == 0x1C);
 // layer learns about a screen's DC holds for one call only, since a host may
 // change its DC between calls.
 extern "C" uint32_t call_serial;
-// The export the host called in the call under way (set by the entries too).
+// The export the host called in the call under way (set by the entries).
 extern "C" const void *call_export;
 
 // The pending host error, 0 when there is none.
