@@ -415,14 +415,15 @@ inline std::vector<host> host_catalogue(host_objects &o)
         {.what = "a smoothed font", .between = with(grey)},
         {.what = "a ClearType font", .between = with(cleartype)},
         {.what = "a smoothed Japanese font", .between = with(japanese)},
-        // Stripes of five colours under the text, painted as the host paints.
+        // Stripes a pixel wide under the text, each of its own colour,
+        // painted as the host paints.
         {.what = "a smoothed font over stripes the host paints",
          .between =
              [grey](HDC dc) {
                  SelectObject(dc, grey);
-                 for (int x = 26; x < 80; x += 2) {
-                     HBRUSH brush = CreateSolidBrush(RGB(x % 5 * 50, 90, 200 - x % 5 * 40));
-                     RECT r = {x, 26, x + 2, 52};
+                 for (int x = 26; x < 80; x++) {
+                     HBRUSH brush = CreateSolidBrush(RGB(x * 7 % 256, 90, 200 - x));
+                     RECT r = {x, 26, x + 1, 52};
                      FillRect(dc, &r, brush);
                      DeleteObject(brush);
                  }

@@ -676,22 +676,29 @@ TEST_F(paths, SmoothedTextPaintsTheSameOnEveryBackground)
                 ASSERT_EQ(differing(), 0) << f.what << ": '" << t << "' in " << fg[0] << "," << fg[1] << ","
                                           << fg[2] << " on " << bg[0] << "," << bg[1] << "," << bg[2];
             }
-        // Over a few colours, each pixel as GDI paints it over its own; over
-        // more than are kept for one text, and over its own earlier self, GDI.
+        // Over several colours, each pixel as GDI paints it over its own;
+        // over more than are kept for one text, and over its own earlier
+        // self, GDI. Four colours are kept for any text, more for a small one.
+        static const std::string line = "All frames of the sprite are painted, and the store keeps them";
         struct {
             const char *what;
             int stripes;  // of colours under the text, a pixel wide each
+            const char *text;
             long reaches;
-        } grounds[] = {{"two colours", 2, 0}, {"four colours", 4, 0}, {"five colours", 5, 1}};
+        } grounds[] = {{"two colours", 2, "Allani 12", 0},
+                       {"four colours", 4, line.c_str(), 0},
+                       {"sixteen colours", 16, "WW", 0},
+                       {"seventeen colours", 17, "WW", 1},
+                       {"five colours under a long text", 5, line.c_str(), 1}};
         for (auto &g : grounds) {
             auto frame = [&](side &p) {
                 for (int c = 0; c < 160; c++) {
                     int stripe = c % g.stripes;
-                    p.h.call("z_color", &p.s.ctx, 40 * stripe, 255 - 50 * stripe, 90);
+                    p.h.call("z_color", &p.s.ctx, 15 * stripe, 255 - 15 * stripe, 90);
                     p.h.stream("z_boxf", {c, 30, c, 80});
                 }
                 p.h.call("z_kuroiro", &p.s.ctx);
-                p.h.stream("z_mes", {"Allani 12", 2, 40});
+                p.h.stream("z_mes", {g.text, 2, 40});
             };
             both(frame);
             both(frame);
@@ -767,6 +774,26 @@ TEST_F(paths, MultiByteTextPaintsTheSame)
 // More smoothed texts, over more colours, than the store holds: it starts
 // again, also while one text is being painted over its colours, and every
 // pixel stays GDI's.
+// Hundreds of labels in one frame are all kept: the tables start again only
+// when they are full, not when some of their entries happen to sit side by
+// side.
+TEST_F(paths, ManyLabelsAreAllKept)
+{
+    ASSERT_TRUE(hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::counted));
+    auto frame = [](side &p) {
+        p.h.call("z_kuroiro", &p.s.ctx);
+        for (int n = 0; n < 700; n++) p.h.stream("z_mes", {("Label " + std::to_string(n)).c_str(), 2, n % 100});
+    };
+    both(frame);  // met
+    both(frame);  // learnt
+    hooks::counts = {};
+    both(frame);
+    EXPECT_EQ(hooks::counts.texts, 0);
+    EXPECT_EQ(hooks::counts.scratches, 0);
+    EXPECT_EQ(differing(), 0);
+    hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::real);
+}
+
 TEST_F(paths, SmoothedTextsBeyondTheStorePaintTheSame)
 {
     make_sides(640, 60);

@@ -33,8 +33,9 @@ constexpr int TEXT_SLOTS = 1024;
 constexpr uint32_t STORE_BYTES = 2u << 20;  // 2 MB: masks a bit a pixel, smoothed texts 3 bytes a pixel
 constexpr int MAX_CELL = 128;               // taller or wider fonts go to GDI
 constexpr size_t MAX_SCRATCH = 16u << 20;   // bytes of the largest scratch a text is painted on
-constexpr int SEEN_SLOTS = 1024;            // texts met once, by hash
-constexpr int SEEN_WAYS = 4;                // hashes a bucket of them holds
+constexpr uint32_t PROBES = 64;             // slots an entry may lie from its hash's
+constexpr int SEEN_SLOTS = 4096;            // texts met once, by hash
+constexpr int SEEN_WAYS = 8;                // hashes a bucket of them holds
 
 struct font_entry {
     bool used;
@@ -367,7 +368,7 @@ static text_entry *find_text(int fi, text_kind kind, const char *text, int n, CO
 {
     uint32_t h = hash_of(fi, kind, text, n, fg, bg);
     *free_slot = nullptr;
-    for (uint32_t probe = 0; probe < 8; probe++) {
+    for (uint32_t probe = 0; probe < PROBES; probe++) {
         text_entry &t = texts[(h + probe) % TEXT_SLOTS];
         if (!t.used) {
             if (!*free_slot) *free_slot = &t;
@@ -501,6 +502,11 @@ int glyphs_backgrounds(const raster &r, const text_entry &shape, int32_t x, int3
         else
             plan->bg[k++] = c;
     });
+    // Up to four colours are kept for any text. More only for a text whose
+    // paintings over them all take no more than a 32nd of the store, so
+    // that a frame's texts over many colours cannot fill it on their own,
+    // frame after frame.
+    if (k > 4 && (uint64_t)k * 3 * (uint64_t)shape.w * (uint64_t)shape.h > STORE_BYTES / 32) more = true;
     return more ? -1 : k;
 }
 

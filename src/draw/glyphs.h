@@ -6,8 +6,8 @@
 #include "draw/raster.h"
 #include "host/host.h"
 
-constexpr int MAX_TEXT = 255;       // the longest text kept
-constexpr int MAX_BACKGROUNDS = 4;  // colours beneath a smoothed text that are kept for it
+constexpr int MAX_TEXT = 255;        // the longest text kept
+constexpr int MAX_BACKGROUNDS = 16;  // colours beneath a smoothed text that are kept for it
 
 // Why no kept text was given.
 enum glyph_miss {
@@ -34,7 +34,7 @@ const text_entry *glyphs_mask(HDC dc, HGDIOBJ font, const LOGFONTW &lf, const ch
 bool glyphs_smoothed(const text_entry &shape);
 // The colours of the screen beneath the shape at pen (x, y), where GDI may
 // write it, into plan->bg: how many (0 when nothing of it is shown), or -1
-// for more than MAX_BACKGROUNDS.
+// for more than are kept for it.
 int glyphs_backgrounds(const raster &r, const text_entry &shape, int32_t x, int32_t y, text_plan *plan);
 // Counts the times everything started again: an entry found before a
 // different count is gone.
