@@ -8,12 +8,13 @@
 // - In a smoothed font, a pixel is GDI's blend of the text colour and the
 //   pixel beneath, and the blend is GDI's own (ClearType blends each
 //   subpixel, with its own gamma). It is not computed here: the lit pixels
-//   only give the text's shape, its box. Where every pixel of the screen
-//   under that box that GDI may write is of one colour, TextOutA paints the
-//   text once more on a scratch of that colour, in the text colour, and the
-//   result is kept for that pair of colours and written wherever the text
-//   meets them again. Elsewhere GDI paints. A blend that depends on anything
-//   but the pixel beneath, the colour and the text would show in the tests.
+//   only give the text's shape, its box. For each colour found beneath the
+//   pixels GDI may write, TextOutA paints the text once more on a scratch of
+//   that colour, in the text colour; the result is kept for that pair of
+//   colours, and each of those pixels is written as GDI painted it over its
+//   own colour, wherever the text meets them again. Over more colours than
+//   are kept for one text, GDI paints. A blend that depends on anything but
+//   the pixel beneath, the colour and the text would show in the tests.
 //
 // Whole texts are kept, not single characters: GDI places each glyph of a
 // TrueType font at its fractional pen position, so the pixels of a character
