@@ -543,8 +543,11 @@ const text_entry *glyphs_painted(HDC dc, const text_entry &shape, COLORREF fg, u
 // GDI places the glyphs of every text otherwise once a justification is
 // set, a text without a break character too, and nothing reads it back but
 // an extent: the break character's, which the extra and the remainder both
-// widen. It is asked once a call for a DC and font: only the host changes
-// it, between calls.
+// widen. Every call that shows it lays the text out in the font, and costs
+// that (about 1.5 us under Wine, each extent call and GetCharacterPlacementW
+// alike); the character widths and the extent of nothing cost a tenth of it
+// and are blind to it. So it is asked once a call for a DC and font: only
+// the host changes it, between calls.
 bool glyphs_justified(HDC dc, const text_entry &t)
 {
     const font_entry &f = fonts[t.font];
