@@ -483,6 +483,30 @@ TEST_F(paths, EachFontPaintsItsOwnTexts)
     DeleteObject(b);
 }
 
+// A host that makes its font anew each frame, the same font each time.
+TEST_F(paths, AFontMadeAnewEachFrameKeepsItsTexts)
+{
+    ASSERT_TRUE(hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::counted));
+    std::set<HFONT> handles;
+    for (int frame = 0; frame < 40; frame++) {
+        HFONT f = font_with(11);
+        handles.insert(f);
+        use_font(f);
+        hooks::counts = {};
+        both([](side &p) {
+            p.h.call("z_kuroiro", &p.s.ctx);
+            for (const char *t : {"File", "Edit", "View", "Help"}) p.h.stream("z_mes", {t, 2, 2});
+        });
+        if (frame >= 2) {
+            EXPECT_EQ(hooks::counts.texts, 0) << "frame " << frame;
+        }
+        ASSERT_EQ(differing(), 0) << "frame " << frame;
+        use_font(fast->s.font);
+        DeleteObject(f);
+    }
+    hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::real);
+}
+
 // The host deletes the library's brush and leaves the record without one;
 // GDI gives the handle to a brush the library makes later in another colour.
 TEST_F(paths, ABrushHandleGivenOutAgainPaintsItsNewColour)

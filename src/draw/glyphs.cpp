@@ -43,7 +43,7 @@ struct font_entry {
     bool direct;  // its texts may be kept
     bool smooth;  // GDI blends its edges: kept per pair of colours
     HGDIOBJ font;
-    LOGFONTW lf;  // with the handle: handles are reused after deletion
+    LOGFONTW lf;  // described(): with the handle, as handles are reused after deletion
     int32_t cell_w, cell_h;
     WCHAR break_char;      // as GDI measures it: the wide calls skip a conversion
     int32_t break_extent;  // the break character's extent when nothing is justified
@@ -203,10 +203,41 @@ static learning learn_font(HDC dc, font_entry &f)
     return l == LEARNT ? smoothing(dc, f) : l;
 }
 
-static int font_index(HDC dc, HGDIOBJ font, const LOGFONTW &lf)
+// A font's description as GDI reads it: the face name ends at its first
+// null, and what follows it in the object, which differs from one font
+// object to the next, is not kept.
+static LOGFONTW described(const LOGFONTW &lf)
 {
+    LOGFONTW d = lf;
+    size_t n = 0;
+    while (n < LF_FACESIZE && d.lfFaceName[n]) n++;
+    for (; n < LF_FACESIZE; n++) d.lfFaceName[n] = 0;
+    return d;
+}
+
+// Whether the entry's handle still names a font of the entry's description.
+static bool still_its_font(const font_entry &f)
+{
+    LOGFONTW lf;
+    memset(&lf, 0, sizeof lf);
+    if (GetObjectW(f.font, sizeof lf, &lf) != (int)sizeof lf) return false;
+    lf = described(lf);
+    return memcmp(&lf, &f.lf, sizeof lf) == 0;
+}
+
+static int font_index(HDC dc, HGDIOBJ font, const LOGFONTW &asked)
+{
+    LOGFONTW lf = described(asked);
     for (int k = 0; k < FONT_SLOTS; k++)
         if (fonts[k].used && fonts[k].font == font && memcmp(&fonts[k].lf, &lf, sizeof lf) == 0) return k;
+    // A host may make its font anew each frame and delete the last: a new
+    // handle with the description of a font that is gone is that font
+    // again, and its texts are kept.
+    for (int k = 0; k < FONT_SLOTS; k++)
+        if (fonts[k].used && memcmp(&fonts[k].lf, &lf, sizeof lf) == 0 && !still_its_font(fonts[k])) {
+            fonts[k].font = font;
+            return k;
+        }
     int k = 0;
     while (k < FONT_SLOTS && fonts[k].used) k++;
     if (k == FONT_SLOTS) {  // full: start again

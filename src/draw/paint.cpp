@@ -369,7 +369,7 @@ paint_choice text_choice(screen_ctx *s, int32_t x, int32_t y, const char *text, 
         return TEXT_MODES;
     HGDIOBJ font = GetCurrentObject(dc, OBJ_FONT);
     LOGFONTW lf;
-    memset(&lf, 0, sizeof lf);  // the face name's tail is compared too
+    memset(&lf, 0, sizeof lf);
     if (!font || GetObjectW(font, sizeof lf, &lf) != (int)sizeof lf) return FONT_NOT_KEPT;
     if (lf.lfEscapement != 0 || lf.lfOrientation != 0) return TEXT_TURNED;
     // The mask holds an underline or a strike-out line as drawn with R2_COPYPEN.
