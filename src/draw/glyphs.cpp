@@ -43,7 +43,7 @@ struct font_entry {
     bool direct;  // its texts may be kept
     bool smooth;  // GDI blends its edges: kept per pair of colours
     HGDIOBJ font;
-    LOGFONTW lf;  // described(): with the handle, as handles are reused after deletion
+    font_description desc;  // with the handle, as handles are reused after deletion
     int32_t cell_w, cell_h;
     WCHAR break_char;      // as GDI measures it: the wide calls skip a conversion
     int32_t break_extent;  // the break character's extent when nothing is justified
@@ -203,38 +203,42 @@ static learning learn_font(HDC dc, font_entry &f)
     return l == LEARNT ? smoothing(dc, f) : l;
 }
 
-// A font's description as GDI reads it: the face name ends at its first
-// null, and what follows it in the object, which differs from one font
-// object to the next, is not kept.
-static LOGFONTW described(const LOGFONTW &lf)
+// The face name ends at its first null: what follows it in the object,
+// which differs from one font object to the next, is not kept.
+bool glyphs_describe(HGDIOBJ font, font_description *d)
 {
-    LOGFONTW d = lf;
-    size_t n = 0;
-    while (n < LF_FACESIZE && d.lfFaceName[n]) n++;
-    for (; n < LF_FACESIZE; n++) d.lfFaceName[n] = 0;
-    return d;
+    memset(d, 0, sizeof *d);
+    int n = GetObjectW(font, sizeof d->all, &d->all);
+    if (n < (int)sizeof(LOGFONTW) || n > (int)sizeof d->all) return false;
+    d->bytes = (uint32_t)n;
+    WCHAR *face = d->all.elfEnumLogfontEx.elfLogFont.lfFaceName;
+    size_t k = 0;
+    while (k < LF_FACESIZE && face[k]) k++;
+    for (; k < LF_FACESIZE; k++) face[k] = 0;
+    return true;
+}
+
+static bool described_alike(const font_description &a, const font_description &b)
+{
+    return a.bytes == b.bytes && memcmp(&a.all, &b.all, sizeof a.all) == 0;
 }
 
 // Whether the entry's handle still names a font of the entry's description.
 static bool still_its_font(const font_entry &f)
 {
-    LOGFONTW lf;
-    memset(&lf, 0, sizeof lf);
-    if (GetObjectW(f.font, sizeof lf, &lf) != (int)sizeof lf) return false;
-    lf = described(lf);
-    return memcmp(&lf, &f.lf, sizeof lf) == 0;
+    font_description d;
+    return glyphs_describe(f.font, &d) && described_alike(d, f.desc);
 }
 
-static int font_index(HDC dc, HGDIOBJ font, const LOGFONTW &asked)
+static int font_index(HDC dc, HGDIOBJ font, const font_description &d)
 {
-    LOGFONTW lf = described(asked);
     for (int k = 0; k < FONT_SLOTS; k++)
-        if (fonts[k].used && fonts[k].font == font && memcmp(&fonts[k].lf, &lf, sizeof lf) == 0) return k;
+        if (fonts[k].used && fonts[k].font == font && described_alike(fonts[k].desc, d)) return k;
     // A host may make its font anew each frame and delete the last: a new
     // handle with the description of a font that is gone is that font
     // again, and its texts are kept.
     for (int k = 0; k < FONT_SLOTS; k++)
-        if (fonts[k].used && memcmp(&fonts[k].lf, &lf, sizeof lf) == 0 && !still_its_font(fonts[k])) {
+        if (fonts[k].used && described_alike(fonts[k].desc, d) && !still_its_font(fonts[k])) {
             fonts[k].font = font;
             return k;
         }
@@ -248,7 +252,7 @@ static int font_index(HDC dc, HGDIOBJ font, const LOGFONTW &asked)
     f = {};
     f.used = true;
     f.font = font;
-    f.lf = lf;
+    f.desc = d;
     learning l = learn_font(dc, f);
     f.direct = l == LEARNT;
     f.used = l != FAILED;  // the caller still gets it, as a font not kept
@@ -458,9 +462,10 @@ static const text_entry *text_for(HDC dc, int fi, const char *text, int n)
 
 // ---- drawing ----------------------------------------------------------------------------------
 
-const text_entry *glyphs_mask(HDC dc, HGDIOBJ font, const LOGFONTW &lf, const char *text, int n, glyph_miss *why)
+const text_entry *glyphs_mask(HDC dc, HGDIOBJ font, const font_description &d, const char *text, int n,
+                              glyph_miss *why)
 {
-    int fi = font_index(dc, font, lf);
+    int fi = font_index(dc, font, d);
     *why = GLYPH_FONT_NOT_KEPT;
     if (!fonts[fi].direct) return nullptr;
     const text_entry *t = text_for(dc, fi, text, n);

@@ -26,9 +26,22 @@ struct text_plan {
     const text_entry *painted[MAX_BACKGROUNDS];  // the text painted over each
 };
 
+// A font object as GDI describes it: all that GetObjectW gives of it, `bytes`
+// long (a LOGFONTW, and where GDI keeps more of what CreateFontIndirectExW
+// was given, that as well), the rest zero. Two fonts GDI describes alike are
+// one font to it: nothing else of the object reaches what it paints.
+struct font_description {
+    ENUMLOGFONTEXDVW all;
+    uint32_t bytes;
+    const LOGFONTW &lf() const { return all.elfEnumLogfontEx.elfLogFont; }
+};
+// The font's description; false when GDI gives less than a LOGFONTW.
+bool glyphs_describe(HGDIOBJ font, font_description *d);
+
 // The mask of the n bytes in the DC's font (a smoothed font's: the text's
 // shape), learnt the second time they are met; null with the miss in *why.
-const text_entry *glyphs_mask(HDC dc, HGDIOBJ font, const LOGFONTW &lf, const char *text, int n, glyph_miss *why);
+const text_entry *glyphs_mask(HDC dc, HGDIOBJ font, const font_description &d, const char *text, int n,
+                              glyph_miss *why);
 // Whether the entry is a smoothed text's shape, which is written only as
 // GDI painted it over the one colour beneath.
 bool glyphs_smoothed(const text_entry &shape);

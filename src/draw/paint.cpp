@@ -368,14 +368,14 @@ paint_choice text_choice(screen_ctx *s, int32_t x, int32_t y, const char *text, 
     if ((!pending && GetBkMode(dc) != TRANSPARENT) || GetTextAlign(dc) != 0 || GetTextCharacterExtra(dc) != 0)
         return TEXT_MODES;
     HGDIOBJ font = GetCurrentObject(dc, OBJ_FONT);
-    LOGFONTW lf;
-    memset(&lf, 0, sizeof lf);
-    if (!font || GetObjectW(font, sizeof lf, &lf) != (int)sizeof lf) return FONT_NOT_KEPT;
+    font_description d;
+    if (!font || !glyphs_describe(font, &d)) return FONT_NOT_KEPT;
+    const LOGFONTW &lf = d.lf();
     if (lf.lfEscapement != 0 || lf.lfOrientation != 0) return TEXT_TURNED;
     // The mask holds an underline or a strike-out line as drawn with R2_COPYPEN.
     if ((lf.lfUnderline || lf.lfStrikeOut) && GetROP2(dc) != R2_COPYPEN) return TEXT_LINES_UNDER_ROP2;
     glyph_miss why = GLYPH_FOUND;
-    const text_entry *t = glyphs_mask(dc, font, lf, text, n, &why);
+    const text_entry *t = glyphs_mask(dc, font, d, text, n, &why);
     if (!t) return why == GLYPH_FONT_NOT_KEPT ? FONT_NOT_KEPT : TEXT_NOT_LEARNT;
     // The costliest questions: asked once a call, once the text is known.
     if (glyphs_justified(dc, *t)) return TEXT_JUSTIFIED;
