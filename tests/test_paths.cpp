@@ -507,6 +507,57 @@ TEST_F(paths, AFontMadeAnewEachFrameKeepsItsTexts)
     hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::real);
 }
 
+// Fonts of one description whose handles all live at once: a host that
+// makes a font for each of its screens (more screens than the library
+// remembers fonts), and one that makes its font anew each frame and frees
+// the old ones only later, as a collector does.
+TEST_F(paths, FontsOfOneDescriptionKeepTheirTextsWhateverTheirHandles)
+{
+    static const char *const labels[] = {"File", "Edit", "View", "Help"};
+    both([](side &p) {
+        for (int id = 2; id < 22; id++) p.h.make_screen(id, 64, 16).clear(UNTOUCHED);
+    });
+    ASSERT_TRUE(hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::counted));
+    for (int frame = 0; frame < 6; frame++) {
+        hooks::counts = {};
+        both([](side &p) {
+            for (int id = 2; id < 22; id++) {
+                p.h.cur_screen = id;
+                p.h.call("z_kuroiro", &p.h.find_screen(id)->ctx);
+                for (const char *t : labels) p.h.stream("z_mes", {t, 2, 2});
+            }
+            p.h.cur_screen = 0;
+        });
+        if (frame >= 2) {
+            EXPECT_EQ(hooks::counts.texts, 0) << "twenty screens, frame " << frame;
+        }
+        for (int id = 2; id < 22; id++)
+            ASSERT_EQ(differing_pixels(*fast->h.find_screen(id), *gdi->h.find_screen(id)), 0) << "screen " << id;
+    }
+    std::vector<HFONT> alive;
+    for (int frame = 0; frame < 40; frame++) {
+        alive.push_back(font_with(11));
+        use_font(alive.back());
+        hooks::counts = {};
+        both([](side &p) {
+            p.h.call("z_kuroiro", &p.s.ctx);
+            for (const char *t : labels) p.h.stream("z_mes", {t, 2, 2});
+        });
+        if (frame >= 2) {
+            EXPECT_EQ(hooks::counts.texts, 0) << "fonts freed late, frame " << frame;
+        }
+        ASSERT_EQ(differing(), 0) << "frame " << frame;
+        if (alive.size() == 20) {
+            use_font(fast->s.font);
+            DeleteObject(alive.front());
+            alive.erase(alive.begin());
+        }
+    }
+    use_font(fast->s.font);
+    for (HFONT f : alive) DeleteObject(f);
+    hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::real);
+}
+
 // The host deletes the library's brush and leaves the record without one;
 // GDI gives the handle to a brush the library makes later in another colour.
 TEST_F(paths, ABrushHandleGivenOutAgainPaintsItsNewColour)

@@ -42,8 +42,8 @@ struct font_entry {
     bool used;
     bool direct;  // its texts may be kept
     bool smooth;  // GDI blends its edges: kept per pair of colours
-    HGDIOBJ font;
-    font_description desc;  // with the handle, as handles are reused after deletion
+    HGDIOBJ font;           // the handle it was met with last: its texts are painted in it
+    font_description desc;  // what tells it: a handle may name another font after deletion
     int32_t cell_w, cell_h;
     WCHAR break_char;      // as GDI measures it: the wide calls skip a conversion
     int32_t break_extent;  // the break character's extent when nothing is justified
@@ -223,22 +223,14 @@ static bool described_alike(const font_description &a, const font_description &b
     return a.bytes == b.bytes && memcmp(&a.all, &b.all, sizeof a.all) == 0;
 }
 
-// Whether the entry's handle still names a font of the entry's description.
-static bool still_its_font(const font_entry &f)
-{
-    font_description d;
-    return glyphs_describe(f.font, &d) && described_alike(d, f.desc);
-}
-
+// A font is its description: a host may make its font anew each frame,
+// make one for each of its screens, or free the old ones only later, and
+// every handle GDI describes alike paints the same texts. The entry takes
+// the handle it is met with, which its texts are painted in from then on.
 static int font_index(HDC dc, HGDIOBJ font, const font_description &d)
 {
     for (int k = 0; k < FONT_SLOTS; k++)
-        if (fonts[k].used && fonts[k].font == font && described_alike(fonts[k].desc, d)) return k;
-    // A host may make its font anew each frame and delete the last: a new
-    // handle with the description of a font that is gone is that font
-    // again, and its texts are kept.
-    for (int k = 0; k < FONT_SLOTS; k++)
-        if (fonts[k].used && described_alike(fonts[k].desc, d) && !still_its_font(fonts[k])) {
+        if (fonts[k].used && described_alike(fonts[k].desc, d)) {
             fonts[k].font = font;
             return k;
         }
