@@ -792,6 +792,50 @@ TEST_F(paths, SmoothedTextPaintsTheSameOnEveryBackground)
     for (auto &f : faces) DeleteObject(f.font);
 }
 
+// A smoothed label over a backdrop whose colour changes every frame, as in
+// a fade, or in a text colour that does: each frame brings a pair of
+// colours met never before and maybe never again, which GDI paints, and
+// nothing is painted on a scratch for it. A pair that comes again is kept.
+TEST_F(paths, ASmoothedTextInColoursOfOneFrameIsPaintedByGdi)
+{
+    HFONT smooth = font_with(17, [](LOGFONTA &lf) { lf.lfQuality = ANTIALIASED_QUALITY; });
+    struct {
+        const char *what;
+        int backdrops, inks;  // colours they go through, one a frame
+        int from;             // the first frame counted
+        long reaching;        // texts a frame that GDI paints from then on
+    } cases[] = {{"a backdrop fading", 40, 1, 2, 1},
+                 {"a text colour fading", 1, 40, 2, 1},
+                 {"a text colour pulsing through eight", 1, 8, 17, 0}};
+    for (auto &c : cases) {
+        make_sides();
+        use_font(smooth);
+        ASSERT_TRUE(hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::counted));
+        for (int frame = 0; frame < 40; frame++) {
+            int b = frame % c.backdrops, i = frame % c.inks;
+            hooks::counts = {};
+            both([&](side &p) {
+                p.h.call("z_color", &p.s.ctx, 60 + 4 * b, 200 - 3 * b, 90);
+                p.h.stream("z_boxf", {0, 0, 159, 40});
+                p.h.call("z_color", &p.s.ctx, 5 * i, 0, 120 - 2 * i);
+                p.h.stream("z_mes", {"Saved", 4, 8});
+                p.h.call("z_haiiro", &p.s.ctx);  // and a label that stays as it is
+                p.h.stream("z_boxf", {0, 60, 159, 100});
+                p.h.call("z_kuroiro", &p.s.ctx);
+                p.h.stream("z_mes", {"Ready", 4, 68});
+            });
+            if (frame >= c.from) {
+                EXPECT_EQ(hooks::counts.scratches, 0) << c.what << ", frame " << frame;
+                EXPECT_EQ(hooks::counts.texts, c.reaching) << c.what << ", frame " << frame;
+            }
+            ASSERT_EQ(differing(), 0) << c.what << ", frame " << frame;
+        }
+        use_font(fast->s.font);
+    }
+    hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::real);
+    DeleteObject(smooth);
+}
+
 // ---- multi-byte code pages ----------------------------------------------------------------
 // Labels in a Japanese font and code page (932): whole texts are kept, so
 // what a character is never matters, however its bytes fall.

@@ -12,9 +12,12 @@
 //   pixels GDI may write, TextOutA paints the text once more on a scratch of
 //   that colour, in the text colour; the result is kept for that pair of
 //   colours, and each of those pixels is written as GDI painted it over its
-//   own colour, wherever the text meets them again. Over more colours than
-//   are kept for one text, GDI paints. A blend that depends on anything but
-//   the pixel beneath, the colour and the text would show in the tests.
+//   own colour, wherever the text meets them again. The colours beneath
+//   when the shape is learnt are painted at once; a pair of colours met
+//   later is painted the second time it is met, and GDI paints the text
+//   until then. Over more colours than are kept for one text, GDI paints.
+//   A blend that depends on anything but the pixel beneath, the colour and
+//   the text would show in the tests.
 //
 // Whole texts are kept, not single characters: GDI places each glyph of a
 // TrueType font at its fractional pen position, so the pixels of a character
@@ -67,6 +70,7 @@ struct text_entry {
     int32_t x0, y0;  // the box's top-left from the pen
     int32_t w, h;    // 0 x 0: nothing painted
     uint32_t at;     // first byte in the store
+    uint32_t learnt_in;  // the call it was captured in
 };
 
 static font_entry fonts[FONT_SLOTS];
@@ -445,6 +449,7 @@ static const text_entry *text_for(HDC dc, int fi, const char *text, int n)
     text_entry *t = new_text(fi, kind, text, n, 0, 0, free_slot, 0);
     learning l = capture(dc, fonts[fi], *t);
     t->direct = l == LEARNT;
+    t->learnt_in = call_serial;
     if (l == FAILED) {
         t->used = false;
         return nullptr;
@@ -551,6 +556,13 @@ const text_entry *glyphs_painted(HDC dc, const text_entry &shape, COLORREF fg, u
     uint32_t need = (uint32_t)3 * (uint32_t)shape.w * (uint32_t)shape.h;
     *why = GLYPH_TEXT_NOT_LEARNT;
     if (need > STORE_BYTES / 2) return nullptr;  // too large to keep
+    // A text learnt in this call is painted over the colours it meets now,
+    // which it met last time too. A pair of colours met later is painted
+    // the second time it is met: a backdrop or a text colour that changes
+    // frame after frame would otherwise have the text painted on a scratch
+    // each frame, and fill the store with pairs never met again.
+    if (shape.learnt_in != call_serial && !met_before(hash_of(fi, PAINTED, shape.text, shape.len, fg, bg)))
+        return nullptr;
     *why = GLYPH_FOUND;
     char text[MAX_TEXT];
     int n = shape.len;

@@ -52,8 +52,10 @@ int glyphs_backgrounds(const raster &r, const text_entry &shape, int32_t x, int3
 // Counts the times everything started again: an entry found before a
 // different count is gone.
 uint32_t glyphs_generation();
-// The shape's text as GDI paints it in fg over bg, painted now when it is
-// new; null with GLYPH_TEXT_NOT_LEARNT in *why when it cannot be kept.
+// The shape's text as GDI paints it in fg over bg, painted now when the
+// pair is met the second time (or the shape was learnt in this call); null
+// with GLYPH_TEXT_NOT_LEARNT in *why while it has been met only once, or
+// when it cannot be kept.
 const text_entry *glyphs_painted(HDC dc, const text_entry &shape, COLORREF fg, uint32_t bg, glyph_miss *why);
 // Whether the DC's justification (SetTextJustification) is set, as it shows
 // in the extent of the break character of the text's font.

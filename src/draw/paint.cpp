@@ -386,14 +386,18 @@ paint_choice text_choice(screen_ctx *s, int32_t x, int32_t y, const char *text, 
         int k = glyphs_backgrounds(**px, *t, x, y, plan);
         if (k < 0) return BACKGROUND_TOO_MIXED;
         if (k == 0) return PAINT_DIRECT;  // GDI would write nothing the clip box lets through
+        // Every colour is asked, so that all those met for the first time
+        // are noted at once.
         uint32_t generation = glyphs_generation();
+        bool all = true;
         for (int j = 0; j < k; j++) {
             plan->painted[j] = glyphs_painted(dc, *t, *colour, plan->bg[j], &why);
-            if (!plan->painted[j]) return TEXT_NOT_LEARNT;
             // Painting one may have made everything start again, and taken
             // the shape and the others with it: GDI paints this call.
             if (glyphs_generation() != generation) return TEXT_NOT_LEARNT;
+            all = all && plan->painted[j];
         }
+        if (!all) return TEXT_NOT_LEARNT;
         plan->backgrounds = k;
     }
     plan->text = t;
