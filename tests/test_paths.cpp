@@ -558,6 +558,35 @@ TEST_F(paths, FontsOfOneDescriptionKeepTheirTextsWhateverTheirHandles)
     hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::real);
 }
 
+// A host that makes a screen for a moment each frame (a drag image, a
+// screen made again at each step of a resize) and frees it with the
+// library's brush and pen, as it must: the brushes it freed never take the
+// place of one a screen still holds.
+TEST_F(paths, BrushesTheHostFreedLeaveTheScreensTheirOwn)
+{
+    both([](side &p) { p.h.make_screen(2, 16, 16); });
+    ASSERT_TRUE(hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::counted));
+    for (int frame = 0; frame < 80; frame++) {
+        hooks::counts = {};
+        both([frame](side &p) {
+            screen_ctx &moment = p.h.find_screen(2)->ctx;
+            p.h.call("z_color", &p.s.ctx, 30, 60, frame % 200);
+            p.h.call("z_color", &moment, frame % 200, 9, 9);
+            p.h.cur_screen = 2;
+            p.h.stream("z_boxf", {0, 0, 15, 15});
+            p.h.cur_screen = 0;
+            for (int k = 0; k < 4; k++) p.h.stream("z_boxf", {4 * k, 10, 4 * k + 2, 90});
+            DeleteObject(moment.fill_brush);
+            DeleteObject(moment.line_pen);
+            moment.fill_brush = nullptr;
+            moment.line_pen = nullptr;
+        });
+        EXPECT_EQ(hooks::counts.fills, 0) << "frame " << frame;
+        ASSERT_EQ(differing(), 0) << "frame " << frame;
+    }
+    hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::real);
+}
+
 // The host deletes the library's brush and leaves the record without one;
 // GDI gives the handle to a brush the library makes later in another colour.
 TEST_F(paths, ABrushHandleGivenOutAgainPaintsItsNewColour)

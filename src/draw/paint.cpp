@@ -205,6 +205,10 @@ void brush_made(HBRUSH brush, HPEN pen, uint32_t colour)
         }
         if (free < 0 && !brushes[k].brush) free = k;
     }
+    // Full: a brush GDI no longer has (the host freed it with a screen it
+    // is done with) gives way before one a screen may still hold.
+    for (int k = 0; k < 32 && free < 0; k++)
+        if (GetObjectType(brushes[k].brush) != OBJ_BRUSH) free = k;
     brushes[free >= 0 ? (unsigned)free : next_brush++ % 32] = {brush, pen, colour};
 }
 
