@@ -919,9 +919,6 @@ TEST_F(paths, MultiByteTextPaintsTheSame)
     for (auto &f : faces) DeleteObject(f.font);
 }
 
-// More smoothed texts, over more colours, than the store holds: it starts
-// again, also while one text is being painted over its colours, and every
-// pixel stays GDI's.
 // Hundreds of labels in one frame are all kept: the tables start again only
 // when they are full, not when some of their entries happen to sit side by
 // side.
@@ -942,6 +939,9 @@ TEST_F(paths, ManyLabelsAreAllKept)
     hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::real);
 }
 
+// More smoothed texts, over more colours, than the store holds: it starts
+// again, also while one text is being painted over its colours, and every
+// pixel stays GDI's.
 TEST_F(paths, SmoothedTextsBeyondTheStorePaintTheSame)
 {
     make_sides(640, 60);
