@@ -939,6 +939,41 @@ TEST_F(paths, ManyLabelsAreAllKept)
     hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::real);
 }
 
+// Labels over a backdrop shaded row by row, each over a dozen colours or
+// so, more of them than the store has room for over all their colours:
+// some are written directly, the others go to GDI, and steady frames paint
+// nothing anew on a scratch, as GDI would outrun that many times over.
+TEST_F(paths, ManySmoothedLabelsOverAShadedBackdropPaintNothingAnew)
+{
+    make_sides(640, 480);
+    HFONT smooth = font_with(17, [](LOGFONTA &lf) { lf.lfQuality = ANTIALIASED_QUALITY; });
+    use_font(smooth);
+    ASSERT_TRUE(hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::counted));
+    auto frame = [](side &p) {
+        for (int y = 0; y < 480; y++) {
+            p.h.call("z_color", &p.s.ctx, y / 2, 120 + y % 2 * 40, 255 - y / 2);
+            p.h.stream("z_boxf", {0, y, 639, y});
+        }
+        p.h.call("z_siroiro", &p.s.ctx);
+        for (int n = 0; n < 120; n++)
+            p.h.stream("z_mes", {("Item " + std::to_string(n)).c_str(), 4 + 80 * (n % 8), 3 + 31 * (n / 8)});
+    };
+    for (int k = 0; k < 8; k++) {
+        hooks::counts = {};
+        both(frame);
+        ASSERT_EQ(differing(), 0) << "frame " << k;
+        if (k >= 3) {
+            EXPECT_EQ(hooks::counts.scratches, 0) << "frame " << k;
+            EXPECT_LT(hooks::counts.texts, 120) << "frame " << k;
+        }
+    }
+    hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::real);
+    use_font(fast->s.font);
+    fast.reset();
+    gdi.reset();
+    DeleteObject(smooth);
+}
+
 // More smoothed texts, over more colours, than the store holds: it starts
 // again, also while one text is being painted over its colours, and every
 // pixel stays GDI's.

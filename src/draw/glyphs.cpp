@@ -15,7 +15,8 @@
 //   own colour, wherever the text meets them again. The colours beneath
 //   when the shape is learnt are painted at once; a pair of colours met
 //   later is painted the second time it is met, and GDI paints the text
-//   until then. Over more colours than are kept for one text, GDI paints.
+//   until then. Over more colours than are kept for one text, GDI paints,
+//   and over more than four once such texts have taken their share.
 //   A blend that depends on anything but the pixel beneath, the colour and
 //   the text would show in the tests.
 //
@@ -77,6 +78,9 @@ static font_entry fonts[FONT_SLOTS];
 static text_entry texts[TEXT_SLOTS];
 static uint8_t store[STORE_BYTES];
 static uint32_t store_used;
+// What the pairs of colours of texts over more than four colours take.
+static uint32_t mixed_bytes;
+static int mixed_texts;
 static uint32_t seen[SEEN_SLOTS / SEEN_WAYS][SEEN_WAYS];
 static uint32_t generation;
 
@@ -89,6 +93,8 @@ void glyphs_reset()
     memset(texts, 0, sizeof texts);
     memset(seen, 0, sizeof seen);
     store_used = 0;
+    mixed_bytes = 0;
+    mixed_texts = 0;
 }
 
 // The bytes of a mask row w pixels wide: bit k of byte j is pixel 8j + k.
@@ -544,7 +550,8 @@ int glyphs_backgrounds(const raster &r, const text_entry &shape, int32_t x, int3
     return more ? -1 : k;
 }
 
-const text_entry *glyphs_painted(HDC dc, const text_entry &shape, COLORREF fg, uint32_t bg, glyph_miss *why)
+const text_entry *glyphs_painted(HDC dc, const text_entry &shape, int colours, COLORREF fg, uint32_t bg,
+                                 glyph_miss *why)
 {
     int fi = shape.font;
     text_entry *free_slot;
@@ -556,6 +563,16 @@ const text_entry *glyphs_painted(HDC dc, const text_entry &shape, COLORREF fg, u
     uint32_t need = (uint32_t)3 * (uint32_t)shape.w * (uint32_t)shape.h;
     *why = GLYPH_TEXT_NOT_LEARNT;
     if (need > STORE_BYTES / 2) return nullptr;  // too large to keep
+    // A text over more than four colours takes up to four times the room
+    // of one over four. Their pairs take at most a quarter of the store and
+    // of the table of texts, all together: a frame of many such texts (over
+    // a backdrop shaded row by row) cannot fill them on its own and make
+    // everything start again frame after frame. Beyond that, GDI paints them.
+    bool mixed = colours > 4;
+    if (mixed && (mixed_bytes + need > STORE_BYTES / 4 || mixed_texts >= TEXT_SLOTS / 4)) {
+        *why = GLYPH_TOO_MIXED;
+        return nullptr;
+    }
     // A text learnt in this call is painted over the colours it meets now,
     // which it met last time too. A pair of colours met later is painted
     // the second time it is met: a backdrop or a text colour that changes
@@ -573,6 +590,8 @@ const text_entry *glyphs_painted(HDC dc, const text_entry &shape, COLORREF fg, u
     learning l = capture_painted(dc, fonts[fi], keep, *t);
     t->direct = l == LEARNT;
     if (l == FAILED) t->used = false;
+    if (mixed && l != FAILED) mixed_texts++;
+    if (mixed && l == LEARNT) mixed_bytes += need;
     if (l != LEARNT) {
         *why = GLYPH_TEXT_NOT_LEARNT;
         return nullptr;

@@ -14,6 +14,7 @@ enum glyph_miss {
     GLYPH_FOUND,
     GLYPH_FONT_NOT_KEPT,    // a font too large to keep, or one that could not be read
     GLYPH_TEXT_NOT_LEARNT,  // met only once so far, or it could not be kept
+    GLYPH_TOO_MIXED,        // over more colours than the store has room for now
 };
 
 struct text_entry;
@@ -52,11 +53,13 @@ int glyphs_backgrounds(const raster &r, const text_entry &shape, int32_t x, int3
 // Counts the times everything started again: an entry found before a
 // different count is gone.
 uint32_t glyphs_generation();
-// The shape's text as GDI paints it in fg over bg, painted now when the
-// pair is met the second time (or the shape was learnt in this call); null
-// with GLYPH_TEXT_NOT_LEARNT in *why while it has been met only once, or
-// when it cannot be kept.
-const text_entry *glyphs_painted(HDC dc, const text_entry &shape, COLORREF fg, uint32_t bg, glyph_miss *why);
+// The shape's text as GDI paints it in fg over bg, one of the `colours`
+// beneath it, painted now when the pair is met the second time (or the
+// shape was learnt in this call); null with GLYPH_TEXT_NOT_LEARNT in *why
+// while it has been met only once, or when it cannot be kept, and with
+// GLYPH_TOO_MIXED when a text over that many colours finds no room.
+const text_entry *glyphs_painted(HDC dc, const text_entry &shape, int colours, COLORREF fg, uint32_t bg,
+                                 glyph_miss *why);
 // Whether the DC's justification (SetTextJustification) is set, as it shows
 // in the extent of the break character of the text's font.
 bool glyphs_justified(HDC dc, const text_entry &text);

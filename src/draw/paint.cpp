@@ -393,15 +393,16 @@ paint_choice text_choice(screen_ctx *s, int32_t x, int32_t y, const char *text, 
         // Every colour is asked, so that all those met for the first time
         // are noted at once.
         uint32_t generation = glyphs_generation();
-        bool all = true;
+        bool all = true, mixed = false;
         for (int j = 0; j < k; j++) {
-            plan->painted[j] = glyphs_painted(dc, *t, *colour, plan->bg[j], &why);
+            plan->painted[j] = glyphs_painted(dc, *t, k, *colour, plan->bg[j], &why);
             // Painting one may have made everything start again, and taken
             // the shape and the others with it: GDI paints this call.
             if (glyphs_generation() != generation) return TEXT_NOT_LEARNT;
             all = all && plan->painted[j];
+            mixed = mixed || (!plan->painted[j] && why == GLYPH_TOO_MIXED);
         }
-        if (!all) return TEXT_NOT_LEARNT;
+        if (!all) return mixed ? BACKGROUND_TOO_MIXED : TEXT_NOT_LEARNT;
         plan->backgrounds = k;
     }
     plan->text = t;

@@ -34,7 +34,7 @@ void paint_unload();
     X(TEXT_NOT_LEARNT, "met only once so far, or it could not be kept")                                             \
     X(TEXT_JUSTIFIED, "the host set a justification")                                                               \
     X(TEXT_INTO_PATH, "the host left a path open: GDI adds the text's outlines to it, painting nothing")            \
-    X(BACKGROUND_TOO_MIXED, "a smoothed text over more colours than are kept for one text")
+    X(BACKGROUND_TOO_MIXED, "a smoothed text over more colours than are kept for one text, or than there is room for")
 
 enum paint_choice {
     PAINT_DIRECT,  // no reason holds: written here, exactly as GDI would
