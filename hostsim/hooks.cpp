@@ -269,6 +269,9 @@ GDI_HOOK(BOOL, GetTextExtentPoint32W, (HDC a, LPCWSTR b, int c, LPSIZE d), (a, b
 GDI_HOOK(BOOL, GetTextExtentPoint32A, (HDC a, LPCSTR b, int c, LPSIZE d), (a, b, c, d), FALSE, other, QUERY, FALSE, NOTHING)
 GDI_HOOK(BOOL, GetTextMetricsW, (HDC a, LPTEXTMETRICW b), (a, b), FALSE, other, QUERY, FALSE, NOTHING)
 GDI_HOOK(int, GetTextCharset, (HDC a), (a), DEFAULT_CHARSET, other, QUERY, DEFAULT_CHARSET, NOTHING)
+GDI_HOOK(int, GetTextFaceW, (HDC a, int b, LPWSTR c), (a, b, c), 0, other, QUERY, 0, NOTHING)
+GDI_HOOK(DWORD, GetFontData, (HDC a, DWORD b, DWORD c, PVOID d, DWORD e), (a, b, c, d, e), GDI_ERROR, other, QUERY,
+         GDI_ERROR, NOTHING)
 GDI_HOOK(HDC, CreateCompatibleDC, (HDC a), (a), 0, other, QUERY, 0, handle_made(result, caller))
 GDI_HOOK(HBITMAP, CreateDIBSection, (HDC a, const BITMAPINFO *b, UINT c, void **d, HANDLE e, DWORD f),
          (a, b, c, d, e, f), 0, scratches, QUERY, 0, handle_made(result, caller))
@@ -344,7 +347,8 @@ static const hook direct_hooks[] = {
     GDI(GetRgnBox), GDI(CreateRectRgn), GDI(GetMapMode), GDI(GetWindowOrgEx), GDI(GetViewportOrgEx),
     GDI(GetGraphicsMode), GDI(GetLayout), GDI(GetWorldTransform), GDI(GetTextColor), GDI(GetBkMode),
     GDI(GetTextAlign), GDI(GetTextCharacterExtra), GDI(GetTextExtentPoint32W), GDI(GetTextExtentPoint32A),
-    GDI(GetTextMetricsW), GDI(GetTextCharset), GDI(CreateCompatibleDC), GDI(CreateDIBSection), GDI(DeleteDC),
+    GDI(GetTextMetricsW), GDI(GetTextCharset), GDI(GetTextFaceW), GDI(GetFontData), GDI(CreateCompatibleDC),
+    GDI(CreateDIBSection), GDI(DeleteDC),
     GDI(SelectObject), GDI(SetTextAlign), GDI(SetTextCharacterExtra), GDI(GdiFlush), GDI(GetPixel), GDI(GetROP2),
     GDI(GetObjectType),
     GDI(PolyPolyline), GDI(SaveDC), GDI(RestoreDC), GDI(BeginPath), GDI(EndPath), GDI(AbortPath), GDI(CloseFigure), GDI(GetPath),

@@ -558,6 +558,99 @@ TEST_F(paths, FontsOfOneDescriptionKeepTheirTextsWhateverTheirHandles)
     hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::real);
 }
 
+// Tahoma's file with every name of it in its name table spelt `to`, of
+// as many letters: a face no font has yet.
+static std::vector<char> tahoma_renamed(const char *to)
+{
+    char dir[MAX_PATH];
+    UINT got = GetWindowsDirectoryA(dir, sizeof dir);
+    std::vector<char> bytes;
+    FILE *f = got && got < sizeof dir ? fopen((std::string(dir) + "\\Fonts\\tahoma.ttf").c_str(), "rb") : nullptr;
+    if (!f) return bytes;
+    for (int c; (c = fgetc(f)) != EOF;) bytes.push_back((char)c);
+    fclose(f);
+    auto be = [&](size_t at, int k) {
+        uint32_t v = 0;
+        for (int i = 0; i < k; i++) v = v << 8 | (uint8_t)bytes[at + i];
+        return v;
+    };
+    const char *from = "Tahoma";
+    size_t m = strlen(from), tables = bytes.size() < 12 ? 0 : be(4, 2);
+    for (size_t t = 0; t < tables && 28 + 16 * t <= bytes.size(); t++) {
+        size_t rec = 12 + 16 * t;
+        if (memcmp(&bytes[rec], "name", 4) != 0) continue;
+        size_t at = be(rec + 8, 4), len = be(rec + 12, 4);
+        if (at > bytes.size() || len > bytes.size() - at) return {};
+        for (size_t k = at; k + 2 * m <= at + len; k++) {  // names one byte a character, and two
+            if (memcmp(&bytes[k], from, m) == 0) memcpy(&bytes[k], to, m);
+            bool wide = true;
+            for (size_t i = 0; i < m && wide; i++) wide = bytes[k + 2 * i] == 0 && bytes[k + 2 * i + 1] == from[i];
+            for (size_t i = 0; wide && i < m; i++) bytes[k + 2 * i + 1] = to[i];
+        }
+    }
+    return bytes;
+}
+
+// Which face a description gives is GDI's to say when the font is made: a
+// face the host adds (AddFontMemResourceEx) is the face of every font made
+// from then on, described alike to the letter. A host that makes its font
+// anew each frame paints in it at once.
+TEST_F(paths, AFaceTheHostAddsIsPaintedInFontsMadeFromThenOn)
+{
+    auto lookalike = [](int height) {
+        return font_with(height, [](LOGFONTA &lf) { strcpy(lf.lfFaceName, "Tahomz"); });
+    };
+    HDC dc = CreateCompatibleDC(nullptr);
+    // The extent of the text in the font, and the face GDI made of it; the
+    // font is deleted.
+    auto measure = [dc](HFONT f, const char *text, std::string *face = nullptr) {
+        HGDIOBJ old = SelectObject(dc, f);
+        SIZE size = {};
+        GetTextExtentPoint32A(dc, text, (int)strlen(text), &size);
+        char name[LF_FACESIZE] = "";
+        GetTextFaceA(dc, sizeof name, name);
+        if (face) *face = name;
+        SelectObject(dc, old);
+        DeleteObject(f);
+        return size.cx;
+    };
+    // A height at which the face GDI takes for it without the face has
+    // Tahoma's space, so that only the glyphs tell the two apart.
+    int height = 0;
+    std::string stand_in;
+    for (int h = 9; h < 30 && !height; h++)
+        if (measure(lookalike(h), " ", &stand_in) == measure(font_with(h), " ")) height = h;
+    ASSERT_NE(height, 0);
+    ASSERT_NE(stand_in, "Tahomz");
+    std::vector<char> bytes = tahoma_renamed("Tahomz");
+    ASSERT_FALSE(bytes.empty());
+    both([](side &p) { p.h.call("z_kuroiro", &p.s.ctx); });
+    HANDLE added = nullptr;
+    for (const char *face : {stand_in.c_str(), "Tahomz"}) {
+        if (!strcmp(face, "Tahomz")) {
+            DWORD faces = 0;
+            added = AddFontMemResourceEx(bytes.data(), (DWORD)bytes.size(), nullptr, &faces);
+            ASSERT_TRUE(added);
+        }
+        // Other fonts, so that GDI keeps no face it made of the description.
+        for (int k = 0; k < 40; k++) measure(font_with(6 + k), "x");
+        std::string made;
+        measure(lookalike(height), " ", &made);
+        ASSERT_EQ(made, face);
+        for (int frame = 0; frame < 3; frame++) {
+            HFONT f = lookalike(height);
+            use_font(f);
+            both([](side &p) { p.s.clear(UNTOUCHED); });
+            both([](side &p) { p.h.stream("z_mes", {"Wide awake", 2, 2}); });
+            EXPECT_EQ(differing(), 0) << face << ", frame " << frame << ", " << height << " pixels";
+            use_font(fast->s.font);
+            DeleteObject(f);
+        }
+    }
+    RemoveFontMemResourceEx(added);
+    DeleteDC(dc);
+}
+
 // A host that makes a screen for a moment each frame (a drag image, a
 // screen made again at each step of a resize) and frees it with the
 // library's brush and pen, as it must: the brushes it freed never take the

@@ -42,12 +42,26 @@ constexpr uint32_t PROBES = 64;             // slots an entry may lie from its h
 constexpr int SEEN_SLOTS = 4096;            // texts met once, by hash
 constexpr int SEEN_WAYS = 8;                // hashes a bucket of them holds
 
+// What GDI made of a description in a DC: the face it took, the face's
+// metrics and, for a TrueType face, the length of its data and the
+// checksum its 'head' table keeps of the file. Which face a description
+// gives is GDI's to say when the font is made: a face the host adds, or
+// takes away, gives every font made from then on another one, described
+// alike to the letter.
+struct realization {
+    WCHAR face[LF_FACESIZE];
+    int32_t metrics[20];  // TEXTMETRICW's fields, without its padding
+    DWORD data_bytes;
+    uint8_t checksum[4];
+};
+
 struct font_entry {
     bool used;
     bool direct;  // its texts may be kept
     bool smooth;  // GDI blends its edges: kept per pair of colours
     HGDIOBJ font;           // the handle it was met with last: its texts are painted in it
     font_description desc;  // what tells it: a handle may name another font after deletion
+    realization made;       // what GDI made of it, in the handle it was learnt in
     int32_t cell_w, cell_h;
     WCHAR break_char;      // as GDI measures it: the wide calls skip a conversion
     int32_t break_extent;  // the break character's extent when nothing is justified
@@ -75,6 +89,15 @@ struct text_entry {
 };
 
 static font_entry fonts[FONT_SLOTS];
+// Handles met with a font's description and seen to give its face: met
+// again, with the description, they are that font without asking GDI (the
+// handle a font was learnt in is told the same way). The oldest gives way.
+constexpr int KNOWN_HANDLES = 64;
+static struct {
+    HGDIOBJ font;
+    int entry;  // index in fonts; -1: none
+} known[KNOWN_HANDLES];
+static unsigned next_known;
 static text_entry texts[TEXT_SLOTS];
 static uint8_t store[STORE_BYTES];
 static uint32_t store_used;
@@ -90,6 +113,7 @@ void glyphs_reset()
 {
     generation++;
     memset(fonts, 0, sizeof fonts);
+    for (auto &h : known) h = {nullptr, -1};
     memset(texts, 0, sizeof texts);
     memset(seen, 0, sizeof seen);
     store_used = 0;
@@ -193,6 +217,31 @@ static learning smoothing(HDC dc, font_entry &f)
     return ok ? LEARNT : FAILED;
 }
 
+// What GDI made of the DC's font; false when it could not all be read.
+static bool realization_in(HDC dc, realization *r)
+{
+    memset(r, 0, sizeof *r);
+    TEXTMETRICW tm;
+    int n = GetTextFaceW(dc, LF_FACESIZE, r->face);
+    if (n <= 0 || n > LF_FACESIZE || !GetTextMetricsW(dc, &tm)) return false;
+    r->face[LF_FACESIZE - 1] = 0;
+    const int32_t m[] = {tm.tmHeight, tm.tmAscent, tm.tmDescent, tm.tmInternalLeading, tm.tmExternalLeading,
+                         tm.tmAveCharWidth, tm.tmMaxCharWidth, tm.tmWeight, tm.tmOverhang, tm.tmDigitizedAspectX,
+                         tm.tmDigitizedAspectY, tm.tmFirstChar, tm.tmLastChar, tm.tmDefaultChar, tm.tmBreakChar,
+                         tm.tmItalic, tm.tmUnderlined, tm.tmStruckOut, tm.tmPitchAndFamily, tm.tmCharSet};
+    static_assert(sizeof m == sizeof r->metrics);
+    memcpy(r->metrics, m, sizeof m);
+    if (!(tm.tmPitchAndFamily & TMPF_TRUETYPE)) return true;  // no data to read
+    r->data_bytes = GetFontData(dc, 0, 0, nullptr, 0);
+    const DWORD head = 'h' | 'e' << 8 | 'a' << 16 | (DWORD)'d' << 24;
+    return r->data_bytes != GDI_ERROR && GetFontData(dc, head, 8, r->checksum, 4) == 4;
+}
+
+static bool realized_alike(const realization &a, const realization &b)
+{
+    return memcmp(&a, &b, sizeof a) == 0;
+}
+
 static learning learn_font(HDC dc, font_entry &f)
 {
     scratch s;
@@ -210,6 +259,7 @@ static learning learn_font(HDC dc, font_entry &f)
         }
     }
     close_scratch(s);
+    if (l == LEARNT && !realization_in(dc, &f.made)) l = FAILED;  // the DC holds the font
     return l == LEARNT ? smoothing(dc, f) : l;
 }
 
@@ -233,23 +283,26 @@ static bool described_alike(const font_description &a, const font_description &b
     return a.bytes == b.bytes && memcmp(&a.all, &b.all, sizeof a.all) == 0;
 }
 
-// A font is its description: a host may make its font anew each frame,
-// make one for each of its screens, or free the old ones only later, and
-// every handle GDI describes alike paints the same texts. The entry takes
-// the handle it is met with, which its texts are painted in from then on.
-static int font_index(HDC dc, HGDIOBJ font, const font_description &d)
+static bool known_as(HGDIOBJ font, int k)
 {
-    for (int k = 0; k < FONT_SLOTS; k++)
-        if (fonts[k].used && described_alike(fonts[k].desc, d)) {
-            fonts[k].font = font;
-            return k;
-        }
-    int k = 0;
-    while (k < FONT_SLOTS && fonts[k].used) k++;
-    if (k == FONT_SLOTS) {  // full: start again
-        glyphs_reset();
-        k = 0;
-    }
+    for (auto &h : known)
+        if (h.font == font && h.entry == k) return true;
+    return false;
+}
+
+static void know(HGDIOBJ font, int k)
+{
+    known[next_known++ % KNOWN_HANDLES] = {font, k};
+}
+
+// The font at index k learnt anew for the handle: its entry, the handles
+// known to give it and its texts, nothing is left of what it was.
+static void take_font(HDC dc, int k, HGDIOBJ font, const font_description &d)
+{
+    for (auto &t : texts)
+        if (t.used && t.font == k) t.used = false;
+    for (auto &h : known)
+        if (h.entry == k) h = {nullptr, -1};
     font_entry &f = fonts[k];
     f = {};
     f.used = true;
@@ -258,6 +311,39 @@ static int font_index(HDC dc, HGDIOBJ font, const font_description &d)
     learning l = learn_font(dc, f);
     f.direct = l == LEARNT;
     f.used = l != FAILED;  // the caller still gets it, as a font not kept
+    if (f.direct) know(font, k);
+}
+
+// A font is its description: a host may make its font anew each frame,
+// make one for each of its screens, or free the old ones only later, and
+// every handle GDI describes alike paints the same texts, as long as GDI
+// made the same face of it, which is asked of each handle once. The entry
+// takes the handle it is met with, which its texts are painted in from
+// then on. -1: the font cannot be told in this call.
+static int font_index(HDC dc, HGDIOBJ font, const font_description &d)
+{
+    for (int k = 0; k < FONT_SLOTS; k++) {
+        font_entry &f = fonts[k];
+        if (!f.used || !described_alike(f.desc, d)) continue;
+        if (f.font != font && f.direct && !known_as(font, k)) {
+            realization r;
+            if (!realization_in(dc, &r)) return -1;
+            if (!realized_alike(r, f.made)) {
+                take_font(dc, k, font, d);  // another face now: its texts are not this font's
+                return k;
+            }
+            know(font, k);
+        }
+        f.font = font;
+        return k;
+    }
+    int k = 0;
+    while (k < FONT_SLOTS && fonts[k].used) k++;
+    if (k == FONT_SLOTS) {  // full: start again
+        glyphs_reset();
+        k = 0;
+    }
+    take_font(dc, k, font, d);
     return k;
 }
 
@@ -470,7 +556,7 @@ const text_entry *glyphs_mask(HDC dc, HGDIOBJ font, const font_description &d, c
 {
     int fi = font_index(dc, font, d);
     *why = GLYPH_FONT_NOT_KEPT;
-    if (!fonts[fi].direct) return nullptr;
+    if (fi < 0 || fi >= FONT_SLOTS || !fonts[fi].direct) return nullptr;
     const text_entry *t = text_for(dc, fi, text, n);
     *why = GLYPH_TEXT_NOT_LEARNT;
     if (!t || !t->direct) return nullptr;

@@ -30,7 +30,10 @@ struct text_plan {
 // A font object as GDI describes it: all that GetObjectW gives of it, `bytes`
 // long (a LOGFONTW, and where GDI keeps more of what CreateFontIndirectExW
 // was given, that as well), the rest zero. Two fonts GDI describes alike are
-// one font to it: nothing else of the object reaches what it paints.
+// one font to it while it makes the same face of the description: nothing
+// else of the object reaches what it paints, but which face a description
+// gives is GDI's to say when a font is made, so glyphs.cpp asks it of each
+// new handle.
 struct font_description {
     ENUMLOGFONTEXDVW all;
     uint32_t bytes;
