@@ -1067,6 +1067,50 @@ TEST_F(paths, ManySmoothedLabelsOverAShadedBackdropPaintNothingAnew)
     DeleteObject(smooth);
 }
 
+// Texts over a few colours that fill most of the store by themselves, and
+// labels over many colours besides: once the store has started again with
+// both, the labels give way to the texts, and the frames paint nothing anew.
+TEST_F(paths, LabelsOverManyColoursGiveWayWhenTheStoreFillsWithThem)
+{
+    make_sides(640, 480);
+    HFONT big = font_with(26, [](LOGFONTA &lf) { lf.lfQuality = ANTIALIASED_QUALITY; });
+    HFONT small = font_with(17, [](LOGFONTA &lf) { lf.lfQuality = ANTIALIASED_QUALITY; });
+    ASSERT_TRUE(hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::counted));
+    auto frame = [&](side &p) {
+        for (int c = 0; c < 640; c++) {  // four colours a pixel wide under the texts
+            p.h.call("z_color", &p.s.ctx, c % 4 * 60, 90, 140);
+            p.h.stream("z_boxf", {c, 0, c, 239});
+        }
+        for (int y = 240; y < 480; y += 2) {  // a colour every two rows under the labels
+            p.h.call("z_color", &p.s.ctx, y / 2, 120, 255 - y / 2);
+            p.h.stream("z_boxf", {0, y, 639, y + 1});
+        }
+        p.h.call("z_siroiro", &p.s.ctx);
+        SelectObject(p.s.ctx.buffer_dc, big);
+        for (int n = 0; n < 8; n++)
+            p.h.stream("z_mes", {("Status " + std::to_string(n) + ": all frames are painted, the store fills").c_str(),
+                                 3, 2 + 29 * n});
+        SelectObject(p.s.ctx.buffer_dc, small);
+        for (int n = 0; n < 40; n++)
+            p.h.stream("z_mes", {("Item " + std::to_string(n)).c_str(), 4 + 80 * (n % 8), 245 + 45 * (n / 8)});
+        SelectObject(p.s.ctx.buffer_dc, p.s.font);
+    };
+    for (int k = 0; k < 12; k++) {
+        hooks::counts = {};
+        both(frame);
+        ASSERT_EQ(differing(), 0) << "frame " << k;
+        if (k >= 8) {
+            EXPECT_EQ(hooks::counts.scratches, 0) << "frame " << k;
+            EXPECT_LE(hooks::counts.texts, 40) << "frame " << k << ": the texts over four colours written directly";
+        }
+    }
+    hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::real);
+    fast.reset();
+    gdi.reset();
+    DeleteObject(big);
+    DeleteObject(small);
+}
+
 // More smoothed texts, over more colours, than the store holds: it starts
 // again, also while one text is being painted over its colours, and every
 // pixel stays GDI's.

@@ -101,9 +101,11 @@ static unsigned next_known;
 static text_entry texts[TEXT_SLOTS];
 static uint8_t store[STORE_BYTES];
 static uint32_t store_used;
-// What the pairs of colours of texts over more than four colours take.
+// What the pairs of colours of texts over more than four colours take, and
+// whether they are refused until everything starts again.
 static uint32_t mixed_bytes;
 static int mixed_texts;
+static bool mixed_barred;
 static uint32_t seen[SEEN_SLOTS / SEEN_WAYS][SEEN_WAYS];
 static uint32_t generation;
 
@@ -117,6 +119,11 @@ void glyphs_reset()
     memset(texts, 0, sizeof texts);
     memset(seen, 0, sizeof seen);
     store_used = 0;
+    // Texts over more than four colours that had a place when the store
+    // filled may be what filled it, beside texts that nearly fill it by
+    // themselves: until it starts again without them, GDI paints them, and
+    // a frame that fits without them settles.
+    mixed_barred = mixed_texts > 0;
     mixed_bytes = 0;
     mixed_texts = 0;
 }
@@ -655,7 +662,7 @@ const text_entry *glyphs_painted(HDC dc, const text_entry &shape, int colours, C
     // a backdrop shaded row by row) cannot fill them on its own and make
     // everything start again frame after frame. Beyond that, GDI paints them.
     bool mixed = colours > 4;
-    if (mixed && (mixed_bytes + need > STORE_BYTES / 4 || mixed_texts >= TEXT_SLOTS / 4)) {
+    if (mixed && (mixed_barred || mixed_bytes + need > STORE_BYTES / 4 || mixed_texts >= TEXT_SLOTS / 4)) {
         *why = GLYPH_TOO_MIXED;
         return nullptr;
     }
