@@ -1111,6 +1111,53 @@ TEST_F(paths, LabelsOverManyColoursGiveWayWhenTheStoreFillsWithThem)
     DeleteObject(small);
 }
 
+// A store that fills slowly, over many frames, keeps the labels over many
+// colours it held when it started again.
+TEST_F(paths, LabelsOverManyColoursKeepTheirPlaceInAStoreThatFillsSlowly)
+{
+    make_sides(640, 120);
+    HFONT big = font_with(26, [](LOGFONTA &lf) { lf.lfQuality = ANTIALIASED_QUALITY; });
+    HFONT small = font_with(17, [](LOGFONTA &lf) { lf.lfQuality = ANTIALIASED_QUALITY; });
+    ASSERT_TRUE(hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::counted));
+    auto labels = [&](side &p) {
+        for (int y = 0; y < 60; y += 2) {  // a colour every two rows
+            p.h.call("z_color", &p.s.ctx, 4 * y, 120, 255 - 4 * y);
+            p.h.stream("z_boxf", {0, y, 639, y + 1});
+        }
+        p.h.call("z_siroiro", &p.s.ctx);
+        SelectObject(p.s.ctx.buffer_dc, small);
+        for (int n = 0; n < 4; n++) p.h.stream("z_mes", {("Item " + std::to_string(n)).c_str(), 4 + 80 * n, 20});
+        SelectObject(p.s.ctx.buffer_dc, p.s.font);
+    };
+    for (int k = 0; k < 3; k++) both(labels);
+    both([](side &p) {
+        for (int k = 0; k < 12000; k++) p.h.call("z_mouse", k % 600, 50, 640, 120);
+    });
+    // Texts enough to fill the store, each met twice, over one colour.
+    both([&](side &p) {
+        p.h.call("z_kuroiro", &p.s.ctx);
+        p.h.stream("z_boxf", {0, 60, 639, 119});
+        p.h.call("z_siroiro", &p.s.ctx);
+        SelectObject(p.s.ctx.buffer_dc, big);
+        for (int n = 0; n < 60; n++)
+            for (int k = 0; k < 2; k++)
+                p.h.stream("z_mes", {("Status " + std::to_string(n) + ": the store fills, slowly, with texts").c_str(),
+                                     3, 70});
+        SelectObject(p.s.ctx.buffer_dc, p.s.font);
+    });
+    for (int k = 0; k < 3; k++) {
+        hooks::counts = {};
+        both(labels);
+        ASSERT_EQ(differing(), 0) << "frame " << k;
+    }
+    EXPECT_EQ(hooks::counts.texts, 0) << "labels over many colours after the store started again";
+    hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::real);
+    fast.reset();
+    gdi.reset();
+    DeleteObject(big);
+    DeleteObject(small);
+}
+
 // More smoothed texts, over more colours, than the store holds: it starts
 // again, also while one text is being painted over its colours, and every
 // pixel stays GDI's.

@@ -106,6 +106,8 @@ static uint32_t store_used;
 static uint32_t mixed_bytes;
 static int mixed_texts;
 static bool mixed_barred;
+static uint32_t last_start;       // the call in which everything last started again
+constexpr uint32_t SOON = 10000;  // calls: a store that fills again within them is too small for its frame
 static uint32_t seen[SEEN_SLOTS / SEEN_WAYS][SEEN_WAYS];
 static uint32_t generation;
 
@@ -119,11 +121,13 @@ void glyphs_reset()
     memset(texts, 0, sizeof texts);
     memset(seen, 0, sizeof seen);
     store_used = 0;
-    // Texts over more than four colours that had a place when the store
-    // filled may be what filled it, beside texts that nearly fill it by
-    // themselves: until it starts again without them, GDI paints them, and
-    // a frame that fits without them settles.
-    mixed_barred = mixed_texts > 0;
+    // Texts over more than four colours that had a place in a store that
+    // fills again soon after it last started may be what fills it, beside
+    // texts that nearly fill it by themselves: until it starts again
+    // without them, GDI paints them, and a frame that fits without them
+    // settles. A store that fills slowly, over many frames, keeps them.
+    mixed_barred = mixed_texts > 0 && call_serial - last_start < SOON;
+    last_start = call_serial;
     mixed_bytes = 0;
     mixed_texts = 0;
 }
