@@ -507,6 +507,33 @@ TEST_F(paths, AFontMadeAnewEachFrameKeepsItsTexts)
     hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::real);
 }
 
+// A label zoomed through more sizes than the library remembers fonts, one a
+// frame: the other labels' font keeps its texts all the while.
+TEST_F(paths, ALabelZoomedThroughManySizesLeavesTheOthersKept)
+{
+    ASSERT_TRUE(hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::counted));
+    std::vector<HFONT> sizes;
+    for (int s = 8; s < 32; s++) sizes.push_back(font_with(s));
+    for (size_t frame = 0; frame < sizes.size(); frame++) {
+        hooks::counts = {};
+        both([](side &p) {
+            p.h.call("z_kuroiro", &p.s.ctx);
+            for (const char *t : {"File", "Edit", "View", "Help"}) p.h.stream("z_mes", {t, 2, 2});
+        });
+        if (frame >= 2) {
+            EXPECT_EQ(hooks::counts.texts, 0) << "frame " << frame;
+        }
+        both([&](side &p) {
+            SelectObject(p.s.ctx.buffer_dc, sizes[frame]);
+            p.h.stream("z_mes", {"Zoom", 2, 40});
+            SelectObject(p.s.ctx.buffer_dc, p.s.font);
+        });
+        ASSERT_EQ(differing(), 0) << "frame " << frame;
+    }
+    hooks::set_gdi_mode(fast->h.module(), hooks::gdi_mode::real);
+    for (HFONT f : sizes) DeleteObject(f);
+}
+
 // Fonts of one description whose handles all live at once: a host that
 // makes a font for each of its screens (more screens than the library
 // remembers fonts), and one that makes its font anew each frame and frees

@@ -27,8 +27,10 @@
 // into characters, so any code page serves, multi-byte ones too. A text
 // moved by whole pixels is the same text moved.
 //
-// Everything lives in one static store and fixed tables; when either is
-// full everything starts again. Nothing is allocated.
+// Everything lives in one static store and fixed tables. When the table of
+// fonts is full, the font met longest ago gives way with its texts; when
+// the store or the table of texts is full, everything starts again.
+// Nothing is allocated.
 #include <cstring>
 
 #include "draw/glyphs.h"
@@ -65,6 +67,7 @@ struct font_entry {
     int32_t cell_w, cell_h;
     WCHAR break_char;      // as GDI measures it: the wide calls skip a conversion
     int32_t break_extent;  // the break character's extent when nothing is justified
+    uint32_t met_in;       // the call it was last met in
 };
 
 enum text_kind : uint8_t {
@@ -346,15 +349,18 @@ static int font_index(HDC dc, HGDIOBJ font, const font_description &d)
             know(font, k);
         }
         f.font = font;
+        f.met_in = call_serial;
         return k;
     }
     int k = 0;
     while (k < FONT_SLOTS && fonts[k].used) k++;
-    if (k == FONT_SLOTS) {  // full: start again
-        glyphs_reset();
+    if (k == FONT_SLOTS) {  // full: the font met longest ago gives way, with its texts
         k = 0;
+        for (int j = 1; j < FONT_SLOTS; j++)
+            if (call_serial - fonts[j].met_in > call_serial - fonts[k].met_in) k = j;
     }
     take_font(dc, k, font, d);
+    fonts[k].met_in = call_serial;
     return k;
 }
 
