@@ -40,6 +40,7 @@ constexpr int TEXT_SLOTS = 1024;
 constexpr uint32_t STORE_BYTES = 2u << 20;  // 2 MB: masks a bit a pixel, smoothed texts 3 bytes a pixel
 constexpr int MAX_CELL = 128;               // taller or wider fonts go to GDI
 constexpr size_t MAX_SCRATCH = 16u << 20;   // bytes of the largest scratch a text is painted on
+constexpr int FEW_BACKGROUNDS = 4;          // colours beneath a smoothed text kept for any text
 constexpr uint32_t PROBES = 64;             // slots an entry may lie from its hash's
 constexpr int SEEN_SLOTS = 4096;            // texts met once, by hash
 constexpr int SEEN_WAYS = 8;                // hashes a bucket of them holds
@@ -649,7 +650,7 @@ int glyphs_backgrounds(const raster &r, const text_entry &shape, int32_t x, int3
     // paintings over them all take no more than a 32nd of the store, so
     // that a frame's texts over many colours cannot fill it on their own,
     // frame after frame.
-    if (k > 4 && (uint64_t)k * 3 * (uint64_t)shape.w * (uint64_t)shape.h > STORE_BYTES / 32) more = true;
+    if (k > FEW_BACKGROUNDS && (uint64_t)k * 3 * (uint64_t)shape.w * (uint64_t)shape.h > STORE_BYTES / 32) more = true;
     return more ? -1 : k;
 }
 
@@ -671,7 +672,7 @@ const text_entry *glyphs_painted(HDC dc, const text_entry &shape, int colours, C
     // of the table of texts, all together: a frame of many such texts (over
     // a backdrop shaded row by row) cannot fill them on its own and make
     // everything start again frame after frame. Beyond that, GDI paints them.
-    bool mixed = colours > 4;
+    bool mixed = colours > FEW_BACKGROUNDS;
     if (mixed && (mixed_barred || mixed_bytes + need > STORE_BYTES / 4 || mixed_texts >= TEXT_SLOTS / 4)) {
         *why = GLYPH_TOO_MIXED;
         return nullptr;

@@ -185,11 +185,13 @@ static paint_choice screen_of_this_call(screen_ctx *s, const raster **px)
 // Every brush a colour call makes is solid, of a colour the library knows;
 // a brush it did not make (or has deleted) is painted with by GDI.
 
+constexpr unsigned BRUSH_SLOTS = 32;
+
 static struct {
     HBRUSH brush;
     HPEN pen;  // made with it
     uint32_t colour;
-} brushes[32];
+} brushes[BRUSH_SLOTS];
 static unsigned next_brush;  // the slot the next brush takes when none is free
 
 void brush_made(HBRUSH brush, HPEN pen, uint32_t colour)
@@ -197,7 +199,7 @@ void brush_made(HBRUSH brush, HPEN pen, uint32_t colour)
     if (!brush) return;
     // A handle is in the table once: one GDI gives again takes its old slot.
     int free = -1;
-    for (int k = 0; k < 32; k++) {
+    for (int k = 0; k < (int)BRUSH_SLOTS; k++) {
         if (brushes[k].brush == brush) {
             brushes[k].pen = pen;
             brushes[k].colour = colour;
@@ -207,9 +209,9 @@ void brush_made(HBRUSH brush, HPEN pen, uint32_t colour)
     }
     // Full: a brush GDI no longer has (the host freed it with a screen it
     // is done with) gives way before one a screen may still hold.
-    for (int k = 0; k < 32 && free < 0; k++)
+    for (int k = 0; k < (int)BRUSH_SLOTS && free < 0; k++)
         if (GetObjectType(brushes[k].brush) != OBJ_BRUSH) free = k;
-    brushes[free >= 0 ? (unsigned)free : next_brush++ % 32] = {brush, pen, colour};
+    brushes[free >= 0 ? (unsigned)free : next_brush++ % BRUSH_SLOTS] = {brush, pen, colour};
 }
 
 void brush_deleted(HBRUSH brush)
@@ -223,13 +225,13 @@ void brush_deleted(HBRUSH brush)
 
 static unsigned last_brush;  // the slot found last time: a painter fills many times with one brush
 
-// The slot of the library's brush, or 32.
+// The slot of the library's brush, or BRUSH_SLOTS.
 static unsigned slot_of(HBRUSH brush)
 {
     if (brushes[last_brush].brush == brush) return last_brush;
     unsigned k = 0;
-    while (k < 32 && brushes[k].brush != brush) k++;
-    if (k < 32) last_brush = k;
+    while (k < BRUSH_SLOTS && brushes[k].brush != brush) k++;
+    if (k < BRUSH_SLOTS) last_brush = k;
     return k;
 }
 
@@ -237,7 +239,7 @@ bool brush_is(HBRUSH brush, HPEN pen, uint32_t colour)
 {
     if (!brush || !pen) return false;
     unsigned k = slot_of(brush);
-    return k < 32 && brushes[k].pen == pen && brushes[k].colour == colour;
+    return k < BRUSH_SLOTS && brushes[k].pen == pen && brushes[k].colour == colour;
 }
 
 // The colour as the 24-bit pixel (blue, green, red) GDI would write.
@@ -254,7 +256,7 @@ static paint_choice brush_choice(const screen_ctx *s, uint32_t *bgr)
     HBRUSH brush = s->fill_brush;
     if (!brush) return BRUSH_UNKNOWN;  // a free slot of the table holds a null brush too
     unsigned k = slot_of(brush);
-    if (k == 32) return BRUSH_UNKNOWN;
+    if (k == BRUSH_SLOTS) return BRUSH_UNKNOWN;
     return colour_choice(brushes[k].colour, bgr);
 }
 
